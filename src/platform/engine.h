@@ -1,0 +1,245 @@
+// The engine: owns every object, runs the frame, the clock, sequences, scheduled calls,
+// destruction and scene changes. One engine runs at a time (Engine::Current()).
+//
+// One frame (Step), in this order:
+//  1. clock: unscaledDeltaTime = step, deltaTime = step × timeScale, time += deltaTime
+//  2. input (modules), 3. pointer events (modules)
+//  4. Start of components that have not started, then Update of every enabled component of
+//     every active object, in creation order; objects created during the frame start next frame
+//  5. scheduled calls that came due, in due order; then sequences whose wait is over
+//  6. animation (modules)
+//  7. end of frame: pending destructions, then a pending scene load; drawing (modules);
+//     sequences waiting for the end of the frame
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/sequence.h"
+
+namespace lg {
+
+enum class Phase { Clock, Input, Pointer, Animation, Draw, Count };
+
+// A subsystem that takes part in the frame (input, pointer events, animation, audio, drawing).
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void OnPhase(Phase) {}
+  virtual void OnSceneUnloaded() {}
+};
+
+using ModuleFactory = std::unique_ptr<EngineModule> (*)(Engine&);
+// Every module registers a factory; each engine makes one of each when it is constructed.
+struct ModuleRegistrar {
+  ModuleRegistrar(int order, ModuleFactory factory);
+};
+
+// Loads scenes from assets; provided by the asset layer.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual bool Exists(std::string_view name) const = 0;
+  virtual std::vector<std::string> BuildList() const = 0;
+  // Builds every object of the scene. Throws AssetError and leaves nothing behind on failure.
+  virtual void Instantiate(std::string_view name, Engine& engine) = 0;
+  virtual void Prepare(std::string_view /*name*/) {}  // parse ahead for asynchronous loads
+};
+
+struct AsyncOperation {
+  std::string scene;
+  float progress = 0;                // 0 to 0.9 while loading, 1 once activated
+  bool allowSceneActivation = true;  // held at 0.9 while false
+  bool isDone = false;
+  bool prepared = false;
+};
+
+struct EngineConfig {
+  double fixedDeltaTime = 1.0 / 60.0;
+  uint64_t seed = 1;
+};
+
+struct TimeState {
+  double time = 0;          // game time, seconds
+  double unscaledTime = 0;  // seconds since start
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  uint64_t frameCount = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // ---- the frame
+  void Step();
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+  // Steps until game-independent time reaches `seconds` since start.
+  void RunUntil(double unscaledSeconds);
+  const TimeState& time() const { return time_; }
+  void SetTimeScale(float s) { time_.timeScale = s; }
+  double fixedDeltaTime() const { return config_.fixedDeltaTime; }
+  void SetFixedDeltaTime(double dt) { config_.fixedDeltaTime = dt; }
+
+  // ---- objects
+  // A new empty object in the current scene; active, at the origin, no components.
+  GameObject* CreateObject(std::string name = "GameObject");
+  // Adds a component without Awake (asset loading wires fields first, then calls Awaken).
+  Component* AddComponentRaw(GameObject& go, const TypeInfo& type);
+  // Awake, then OnEnable where enabled and active, for the object and its children.
+  void Awaken(GameObject& go);
+  void Destroy(Object* target, float delay = 0);
+  // Destroys now, children first; used by scene changes and failed loads.
+  void DestroyImmediate(GameObject* go);
+  void DontDestroyOnLoad(GameObject* go);
+  // Objects in creation order (live ones, including those destroyed later this frame).
+  const std::vector<GameObject*>& objects() const { return objectOrder_; }
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+
+  // ---- sequences and scheduled calls (components use their own member functions)
+  SequenceHandle StartSequence(Component& owner, std::string name, Sequence seq);
+  void StopSequences(Component& owner, std::string_view name);
+  void StopSequence(SequenceHandle h);
+  void StopAllSequences(Component& owner);
+  bool IsSequenceRunning(SequenceHandle h) const;
+  void Invoke(Component& target, std::string_view method, float delay, float rate);
+  bool IsInvoking(const Component& target, std::string_view method) const;
+  bool IsInvokingAny(const Component& target) const;
+  void CancelInvoke(const Component& target, std::string_view method);
+  void CancelAllInvokes(const Component& target);
+
+  // ---- scenes
+  void SetSceneSource(SceneSource* source) { sceneSource_ = source; }
+  SceneSource* sceneSource() const { return sceneSource_; }
+  // Immediate load (start-up): throws AssetError when the scene cannot be built.
+  void LoadSceneNow(std::string_view name);
+  // Requested loads happen at the end of the frame; an unknown scene is logged and ignored.
+  void LoadScene(std::string_view name);
+  void LoadScene(int buildIndex);
+  AsyncOperation* LoadSceneAsync(std::string_view name);
+  const std::string& activeScene() const { return activeScene_; }
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- modules
+  template <class T>
+  T* GetModule() const {
+    for (const auto& m : modules_) {
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    }
+    return nullptr;
+  }
+  void AddModule(std::unique_ptr<EngineModule> m) { modules_.push_back(std::move(m)); }
+
+  // Called by Sequence awaiters.
+  bool SuspendSequence(SequenceRecord* rec, int kind, float seconds, Sequence* child,
+                       SequenceHandle other);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  void Register(Object& o);
+  void Unregister(Object& o);
+  void SetActiveInternal(GameObject& go, bool on);
+  void RefreshActive(GameObject& go, bool parentActive);
+  void EnableComponent(Component& c, bool on);
+  void DestroyNow(GameObject& go);
+  void DestroyComponentNow(Component& c);
+  void ProcessInvokes();
+  void ResumeSequences(int kind);
+  void Resume(SequenceRecord& rec);
+  void FinishSequence(SequenceRecord& rec);
+  void CleanSequences();
+  void EndOfFrame();
+  void PerformSceneLoad(const std::string& name);
+  void CompactLists();
+
+  EngineConfig config_;
+  TimeState time_;
+  Engine* previous_ = nullptr;
+  std::vector<detail::Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> objectOrder_;
+  std::vector<Component*> updateList_;
+  bool listsDirty_ = false;
+
+  struct PendingDestroy {
+    Handle target;
+    double due;
+  };
+  std::vector<PendingDestroy> pendingDestroy_;
+
+  struct ScheduledCall {
+    Handle target;
+    const MethodInfo* method;
+    std::string name;
+    double due;
+    float rate;  // < 0: once
+    uint64_t order;
+    bool cancelled = false;
+  };
+  std::vector<ScheduledCall> invokes_;
+  uint64_t invokeOrder_ = 0;
+
+  std::vector<std::unique_ptr<SequenceRecord>> sequences_;
+  uint64_t nextSequenceId_ = 1;
+
+  SceneSource* sceneSource_ = nullptr;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::unique_ptr<AsyncOperation> asyncOp_;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+};
+
+// The game clock as the components see it.
+class Time {
+ public:
+  static float deltaTime() { return Engine::Current().time().deltaTime; }
+  static float unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
+  static float time() { return static_cast<float>(Engine::Current().time().time); }
+  static float unscaledTime() { return static_cast<float>(Engine::Current().time().unscaledTime); }
+  static float timeScale() { return Engine::Current().time().timeScale; }
+  static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+  static uint64_t frameCount() { return Engine::Current().time().frameCount; }
+};
+
+// Free functions in the spirit of the engines our designers know.
+inline void Destroy(Object* target, float delay = 0) { Engine::Current().Destroy(target, delay); }
+inline void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+
+class SceneManager {
+ public:
+  static void LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
+  static void LoadScene(int index) { Engine::Current().LoadScene(index); }
+  static AsyncOperation* LoadSceneAsync(std::string_view name) {
+    return Engine::Current().LoadSceneAsync(name);
+  }
+  static const std::string& ActiveSceneName() { return Engine::Current().activeScene(); }
+};
+
+class Application {
+ public:
+  static void Quit() { Engine::Current().Quit(); }
+};
+
+}  // namespace lg
