@@ -1,0 +1,21 @@
+// Renders a parsed recipe to mono samples in [-1, 1] (louder if the recipe is too hot).
+#pragma once
+
+#include <vector>
+
+#include "recipe.h"
+
+namespace lg::sfx {
+
+struct Audio {
+  int rate = 22050;
+  bool loop = false;
+  std::vector<float> samples;
+};
+
+// Same recipe, same samples: noise comes from the recipe's seed and the note's index.
+Audio render(const Recipe& recipe);
+
+float peakLevel(const Audio& audio);
+
+}  // namespace lg::sfx
