@@ -1,0 +1,39 @@
+// Where assets come from: an ordered list of folders; a later folder overrides an earlier one
+// file by file, so tests and designers can lay their own scenes and prefabs over the game's.
+// Resource caches of other modules compare generation() to drop entries when folders change.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lg {
+
+class AssetDatabase {
+ public:
+  static AssetDatabase& Instance();
+
+  void SetFolders(std::vector<std::filesystem::path> folders);
+  void AddFolder(std::filesystem::path folder);
+  const std::vector<std::filesystem::path>& folders() const { return folders_; }
+  uint64_t generation() const { return generation_; }
+
+  // assets/<subfolder>/<name><ext> from the last folder that has it, trying extensions in order.
+  std::optional<std::filesystem::path> Find(std::string_view subfolder, std::string_view name,
+                                            std::initializer_list<std::string_view> extensions) const;
+  // Every name (file name less `extension`) under <subfolder> across all folders, sorted.
+  std::vector<std::string> List(std::string_view subfolder, std::string_view extension) const;
+  // A path as shown in messages: relative to its asset folder, prefixed with "assets/".
+  static std::string Display(const std::filesystem::path& p);
+  static std::optional<std::string> ReadFile(const std::filesystem::path& p);
+
+ private:
+  std::vector<std::filesystem::path> folders_;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace lg
