@@ -115,6 +115,9 @@ class Component : public Object {
 
  protected:
   Component() = default;
+  // For constructors of components that wait to be started (tweens, sun flights): they are
+  // created disabled unless an asset says otherwise.
+  void SetEnabledOnCreate(bool on) { enabled_ = on; }
 
  private:
   friend class Engine;
