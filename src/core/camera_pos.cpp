@@ -1,0 +1,17 @@
+#include "core/camera_pos.h"
+
+namespace game {
+
+LG_REGISTER_COMPONENT(CameraPos);
+
+void CameraPos::Describe(TypeBuilder& t) { t.method("SetPos", &CameraPos::SetPos); }
+
+void CameraPos::SetPos() {
+  Camera* cam = GetComponent<Camera>();
+  if (!cam) return;
+  float a = cam->ViewportToWorldPoint({0, 0, 0}).x;
+  float x = a < LEFT_LIMIT ? LEFT_LIMIT - a + HOME_X : HOME_X;
+  transform().SetPosition({x, 0, -1});
+}
+
+}  // namespace game

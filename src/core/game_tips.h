@@ -1,0 +1,39 @@
+// The big centre labels of a stage (start countdown, approaching wave, final wave, lost), all
+// shown on this object's one SpriteRenderer. Every sequence shows the renderer at its start and
+// hides it at its end, so the last change wins when they overlap.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace game {
+using namespace lg;
+
+class GameTips : public Component {
+  LG_COMPONENT(GameTips)
+ public:
+  static void Describe(TypeBuilder& t);
+
+  std::vector<const Sprite*> startLabels = std::vector<const Sprite*>(3);  // shown in turn
+  const Sprite* approachingLabel = nullptr;
+  const Sprite* finalLabel = nullptr;
+  const Sprite* lostLabel = nullptr;
+  Ref<SpriteRenderer> renderer;  // this object's; hidden when created
+
+  void Awake() override;
+
+  Sequence DoShowStart();  // 0.6 s per label, the last one 0.6 s longer
+  Sequence DoShowLabel(const Sprite* label, float time);
+  void ShowStartTip();
+  void ShowApproachingTip();
+  void ShowFinalTip();
+  void ShowLostTip();  // stays until something hides the renderer
+
+ private:
+  void Show(const Sprite* label);
+  void Hide();
+};
+
+}  // namespace game
