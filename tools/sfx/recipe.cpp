@@ -181,7 +181,11 @@ class Parser {
       std::string w = word(what);
       std::size_t n = numberPrefix(w);
       std::string unit = lower(w.substr(n));
-      if (unit.empty() && more() && isUnit(lower(peek()))) unit = lower(words_[i_++]);
+      // A word after a bare number is its unit; "2 weeks" should say so, not "unexpected".
+      if (unit.empty() && more() && std::isalpha(static_cast<unsigned char>(peek()[0])) &&
+          lower(peek()) != "in") {
+        unit = lower(words_[i_++]);
+      }
       double v = parseNumber(w.substr(0, n), what);
       if (unit.empty() || unit == "s") {
       } else if (unit == "ms") {
@@ -223,10 +227,6 @@ class Parser {
     int line() const { return line_; }
 
    private:
-    static bool isUnit(const std::string& u) {
-      return u == "s" || u == "ms" || u == "b" || u == "beat" || u == "beats" || u == "bar" ||
-             u == "bars";
-    }
     static std::size_t numberPrefix(const std::string& w) {
       std::size_t n = 0;
       if (n < w.size() && (w[n] == '-' || w[n] == '+')) ++n;
