@@ -1,5 +1,11 @@
 // Orthographic camera: world ↔ screen ↔ viewport conversions. Screen y grows upward from the
 // bottom-left pixel; viewport (0,0) is the bottom-left corner and (1,1) the top-right.
+// The view is centred on the camera object's world position (its rotation is ignored); its
+// height is 2 × orthographicSize world units and its width that × aspect.
+//
+// What a backend reads: Camera::main(), its backgroundColor (clear colour) and
+// WorldToScreenPoint (or the same formula) to place world quads; screen y is up, so flip it for
+// a y-down target.
 #pragma once
 
 #include "platform/engine.h"
@@ -21,10 +27,11 @@ class Camera : public Component {
   // The first enabled camera on an active object tagged "MainCamera", else the first one.
   static Camera* main();
 
-  float aspect() const;  // screen width / height
+  float aspect() const;    // screen width / height
   Rect pixelRect() const;  // the whole screen
+  // z of a screen or viewport point is its distance in front of the camera: world z − camera z.
   Vec3 WorldToScreenPoint(Vec3 world) const;
-  Vec3 ScreenToWorldPoint(Vec3 screen) const;  // z of the result: the camera's z
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;  // screen z 0 gives the camera's z
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
 

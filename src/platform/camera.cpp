@@ -1,0 +1,70 @@
+#include "platform/camera.h"
+
+#include <algorithm>
+
+#include "platform/render.h"
+#include "platform/screen.h"
+
+namespace lg {
+
+LG_REGISTER_COMPONENT(Camera);
+
+void Camera::Describe(TypeBuilder& t) {
+  t.field("orthographicSize", &Camera::orthographicSize);
+  t.field("backgroundColor", &Camera::backgroundColor);
+}
+
+void Camera::Awake() {
+  if (auto* w = RenderWorld::Get()) w->cameras.push_back(this);
+}
+
+void Camera::OnDestroy() {
+  if (auto* w = RenderWorld::Get()) std::erase(w->cameras, this);
+}
+
+Camera* Camera::main() {
+  RenderWorld* w = RenderWorld::Get();
+  if (!w) return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : w->cameras) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+float Camera::aspect() const {
+  return Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 1.0f;
+}
+
+Rect Camera::pixelRect() const {
+  return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  const Vec3 c = transform().position();
+  const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  return {halfW > 0 ? (world.x - c.x + halfW) / (2 * halfW) : 0,
+          halfH > 0 ? (world.y - c.y + halfH) / (2 * halfH) : 0, world.z - c.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  const Vec3 c = transform().position();
+  const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  return {c.x - halfW + viewport.x * 2 * halfW, c.y - halfH + viewport.y * 2 * halfH,
+          c.z + viewport.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  Vec3 v = WorldToViewportPoint(world);
+  return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()),
+          v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  return ViewportToWorldPoint({w > 0 ? screen.x / w : 0, h > 0 ? screen.y / h : 0, screen.z});
+}
+
+}  // namespace lg
