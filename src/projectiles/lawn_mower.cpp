@@ -1,0 +1,39 @@
+#include "projectiles/lawn_mower.h"
+
+#include "audio/audio_manager.h"
+#include "zombies/zombie_healthy.h"
+
+namespace game {
+
+LG_REGISTER_COMPONENT(LawnMower);
+
+void LawnMower::Describe(TypeBuilder& t) {
+  t.field("sound", &LawnMower::sound);
+  t.field("row", &LawnMower::row);
+  t.field("speed", &LawnMower::speed);
+}
+
+void LawnMower::Awake() { search = GetComponent<SearchZombie>(); }
+
+void LawnMower::Update() {
+  SearchZombie* s = search.get();
+  if (!s) return;
+  if (!startUp) {
+    // The starting frame leaves the mower where it is.
+    if (s->IsZombieInRange(row, 0, range)) {
+      startUp = true;
+      if (sound) AudioManager::GetInstance().PlaySound(sound, false);
+    }
+    return;
+  }
+  transform().Translate({Time::deltaTime() * speed, 0, 0}, false);
+  // A snapshot: each kill takes its zombie out of the live row list.
+  for (const Ref<GameObject>& z : s->SearchZombiesInRange(row, 0, range)) {
+    if (GameObject* go = z.get()) {
+      if (auto* healthy = go->GetComponent<ZombieHealthy>()) healthy->Damage(kHit);
+    }
+  }
+  if (transform().position().x > kGoneX) Destroy(&gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "projectiles/search_zombie.h"
+
+#include <cmath>
+
+namespace game {
+
+LG_REGISTER_COMPONENT(SearchZombie);
+
+namespace {
+constexpr float kFar = 10000;  // beyond the lawn: the closest searches start from here
+
+float Distance(Vec3 a, Vec3 b) {
+  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A row off the lawn is a caller error; it finds nothing rather than reading past the lists.
+bool OffLawn(int row) { return row < 0 || row >= GameModel::ROWS; }
+}  // namespace
+
+void SearchZombie::Describe(TypeBuilder&) {}
+
+void SearchZombie::Awake() { model = &GameModel::GetInstance(); }
+
+// Entries whose zombie has been destroyed count as empty and are skipped everywhere.
+
+bool SearchZombie::IsZombieInRange(int row, float min, float max) const {
+  if (OffLawn(row)) return false;
+  const float x = transform().position().x;
+  for (const auto& z : Model().zombieList[row]) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max) return true;
+  }
+  return false;
+}
+
+bool SearchZombie::IsZombieInRange(float range) const {
+  const Vec3 p = transform().position();
+  for (const auto& list : Model().zombieList) {
+    for (const auto& z : list) {
+      GameObject* go = z.get();
+      if (go && Distance(go->transform().position(), p) <= range) return true;
+    }
+  }
+  return false;
+}
+
+GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) const {
+  if (OffLawn(row)) return nullptr;
+  const float x = transform().position().x;
+  float best = kFar;
+  GameObject* result = nullptr;
+  for (const auto& z : Model().zombieList[row]) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max && std::abs(dx) < best) {
+      result = go;
+      best = std::abs(dx);
+    }
+  }
+  return result;
+}
+
+GameObject* SearchZombie::SearchClosetZombie(float range) const {
+  const Vec3 p = transform().position();
+  float best = kFar;
+  GameObject* result = nullptr;
+  for (const auto& list : Model().zombieList) {
+    for (const auto& z : list) {
+      GameObject* go = z.get();
+      if (!go) continue;
+      float d = Distance(go->transform().position(), p);
+      if (d < range && d < best) {
+        result = go;
+        best = d;
+      }
+    }
+  }
+  return result;
+}
+
+std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(int row, float min,
+                                                                float max) const {
+  std::vector<Ref<GameObject>> out;
+  if (OffLawn(row)) return out;
+  const float x = transform().position().x;
+  for (const auto& z : Model().zombieList[row]) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max) out.push_back(go);
+  }
+  return out;
+}
+
+std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(float range) const {
+  std::vector<Ref<GameObject>> out;
+  const Vec3 p = transform().position();
+  for (const auto& list : Model().zombieList) {
+    for (const auto& z : list) {
+      GameObject* go = z.get();
+      if (go && Distance(go->transform().position(), p) <= range) out.push_back(go);
+    }
+  }
+  return out;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// Which zombies are where, measured from the object that carries this component. Answers from
+// the model's row lists; keeps no state between calls and has no per-frame step.
+//
+// Row-band forms look at one row's zombies whose dx = zombie x − searcher x lies in
+// [min, max] (both ends included). Radius forms look at all rows, rows 0 to 4 and each list in
+// order, by straight-line distance. Only SearchClosetZombie(range) has a strict bound.
+//
+// SearchClosetZombie returns the zombie's root object or nullptr; like every object it stays
+// alive until the end of the frame, so keep it past the current frame only as a Ref.
+// SearchZombiesInRange returns a new snapshot of references: it stays as it was while the
+// caller kills the zombies in it (killing removes them from the live lists). Only these two
+// array forms allocate.
+#pragma once
+
+#include <vector>
+
+#include "core/game_model.h"
+#include "platform/engine.h"
+
+namespace game {
+using namespace lg;
+
+class SearchZombie : public Component {
+  LG_COMPONENT(SearchZombie)
+ public:
+  static void Describe(TypeBuilder& t);
+  void Awake() override;
+
+  bool IsZombieInRange(int row, float min, float max) const;
+  bool IsZombieInRange(float range) const;
+  // Smallest |dx|; on a tie the one that entered the row first.
+  GameObject* SearchClosetZombie(int row, float min, float max) const;
+  // distance < range; smallest distance, on a tie the lower row, then the earlier in its list.
+  GameObject* SearchClosetZombie(float range) const;
+  std::vector<Ref<GameObject>> SearchZombiesInRange(int row, float min, float max) const;
+  std::vector<Ref<GameObject>> SearchZombiesInRange(float range) const;
+
+ private:
+  const GameModel& Model() const { return model ? *model : GameModel::GetInstance(); }
+
+  GameModel* model = nullptr;
+};
+
+}  // namespace game

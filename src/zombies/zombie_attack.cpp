@@ -1,0 +1,85 @@
+#include "zombies/zombie_attack.h"
+
+#include "audio/audio_manager.h"
+#include "plants/plant_healthy.h"
+#include "zombies/zombie_move.h"
+
+namespace game {
+
+LG_REGISTER_COMPONENT(ZombieAttack);
+
+namespace {
+// Looked up on first use: the ids are made at run time, not during static set-up.
+int IsAttackingId() {
+  static const int id = Animator::StringToHash("isAttacking");
+  return id;
+}
+}  // namespace
+
+void ZombieAttack::Describe(TypeBuilder& t) {
+  t.field("attackSound", &ZombieAttack::attackSound);
+  t.field("atk", &ZombieAttack::atk);
+  t.field("cd", &ZombieAttack::cd);
+  t.field("range", &ZombieAttack::range);
+  t.method("DoAttack", &ZombieAttack::DoAttack);
+  t.method("StopAttack", &ZombieAttack::StopAttack);
+}
+
+void ZombieAttack::Awake() {
+  if (GameObject* z = transform().Find("zombie")) animator = z->GetComponent<Animator>();
+  audioSource = GetComponent<AudioSource>();
+  model = &GameModel::GetInstance();
+  move = GetComponent<ZombieMove>();
+}
+
+void ZombieAttack::Update() {
+  ZombieMove* m = move.get();
+  if (!m) return;
+  if (!target) target = SearchPlant();
+  if (target && m->enabled()) {
+    m->SetEnabled(false);
+    if (Animator* a = animator.get()) a->SetBool(IsAttackingId(), true);
+    if (attackSound) audioSource = AudioManager::GetInstance().PlaySound(attackSound, true);
+    Invoke("DoAttack", cd);
+  } else if (!target && !m->enabled()) {
+    m->SetEnabled(true);
+    if (Animator* a = animator.get()) a->SetBool(IsAttackingId(), false);
+    if (audioSource) AudioManager::GetInstance().StopSound(audioSource);
+    CancelInvoke("DoAttack");
+  }
+}
+
+void ZombieAttack::DoAttack() {
+  if (GameObject* plant = target.get()) {
+    if (auto* healthy = plant->GetComponent<PlantHealthy>()) healthy->Damage(atk);
+  }
+  Invoke("DoAttack", cd);
+}
+
+void ZombieAttack::StopAttack() {
+  if (audioSource) AudioManager::GetInstance().StopSound(audioSource);
+  CancelInvoke("DoAttack");
+  SetEnabled(false);
+}
+
+GameObject* ZombieAttack::SearchPlant() const {
+  const ZombieMove* m = move.get();
+  if (!m || m->row < 0 || m->row >= GameModel::ROWS) return nullptr;
+  const float x = transform().position().x;
+  float best = 100000;
+  GameObject* result = nullptr;
+  for (const auto& cell : model->map[m->row]) {
+    GameObject* plant = cell.get();
+    if (!plant) continue;
+    float d = x - plant->transform().position().x;
+    if (d < 0) continue;  // it stands behind the zombie
+    // Distance first: the component lookup is the costly test and runs every walking frame.
+    if (d <= range && d < best && plant->GetComponent<PlantHealthy>()) {
+      result = plant;
+      best = d;
+    }
+  }
+  return result;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// A zombie's hit points and its three ways off the lawn: killed (Damage to 0 or less), blown
+// up (BoomDie) and eaten whole (Eat). Each takes it out of its row list at once; the first two
+// leave the body 2 s for the death animation. A dead zombie ignores Damage and BoomDie.
+// Needs a ZombieMove and a ZombieAttack on the object (or below it), and an Animator ("hp",
+// "boomDie") and a Blink on the child "zombie".
+#pragma once
+
+#include "core/game_model.h"
+#include "effects/tweens.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+namespace game {
+using namespace lg;
+
+class ZombieHealthy : public Component {
+  LG_COMPONENT(ZombieHealthy)
+ public:
+  static void Describe(TypeBuilder& t);
+
+  const AudioClip* damageSound = nullptr;  // played on every hit that counts
+  int hp = 100;                            // dead once 0 or less
+
+  // Subclasses override it and then call this one.
+  virtual void Damage(int val);
+  // Death by explosion while still alive; hp keeps its value.
+  void BoomDie();
+  // Swallowed whole: out of its row and destroyed at once, whatever its hp.
+  void Eat();
+
+ protected:
+  // Subclasses that add their own set-up run this first.
+  void Awake() override;
+  // Out of its row list, stops walking and eating, destroyed after 2 s.
+  void Die();
+
+  Ref<Animator> animator;
+  Ref<Blink> blink;
+
+ private:
+  // The common first steps of Die and Eat.
+  void Leave();
+};
+
+}  // namespace game
