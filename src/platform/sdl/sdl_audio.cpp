@@ -1,0 +1,111 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log.h"
+
+namespace lg::sdl {
+
+namespace {
+constexpr int kInitialChannels = 32;
+int ToMixVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Write(std::string("no audio device (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Write(std::string("no audio device (") + Mix_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  open_ = true;
+  owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (const AudioClip* c : loaded_) {
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(c->backendData));
+    c->backendData = nullptr;
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudioDevice::ChannelOf(const AudioSource& s) const {
+  // A channel whose sound ended may since have been given to another source.
+  for (size_t ch = 0; ch < owner_.size(); ++ch) {
+    if (owner_[ch] == s.id()) return static_cast<int>(ch);
+  }
+  return -1;
+}
+
+int SdlAudioDevice::PlayChunk(void* chunk, bool loop) {
+  auto* c = static_cast<Mix_Chunk*>(chunk);
+  int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (ch < 0) {  // every channel busy: grow the mixer and try once more
+    owner_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(owner_.size()) * 2)),
+                  0);
+    ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  }
+  return ch;
+}
+
+void SdlAudioDevice::OnPlay(AudioSource& s, bool resumed) {
+  if (!open_ || !s.clip || s.clip->missing || s.clip->file.empty()) return;
+  int ch = ChannelOf(s);
+  if (resumed && ch >= 0 && Mix_Paused(ch)) {
+    Mix_Resume(ch);
+    return;
+  }
+  if (ch >= 0) {
+    Mix_HaltChannel(ch);
+    owner_[static_cast<size_t>(ch)] = 0;
+  }
+  if (!s.clip->backendData) {
+    Mix_Chunk* chunk = Mix_LoadWAV(s.clip->file.string().c_str());
+    if (!chunk) {
+      Log::Write("cannot load sound " + s.clip->file.string() + ": " + Mix_GetError());
+      return;
+    }
+    s.clip->backendData = chunk;
+    loaded_.push_back(s.clip);
+  }
+  ch = PlayChunk(s.clip->backendData, s.loop);
+  if (ch < 0) return;
+  // A finished channel is free for Mix_PlayChannel but may still be listed for its old source.
+  for (auto& o : owner_) {
+    if (o == s.id()) o = 0;
+  }
+  owner_[static_cast<size_t>(ch)] = s.id();
+  Mix_Volume(ch, ToMixVolume(s.volume));
+}
+
+void SdlAudioDevice::OnPause(AudioSource& s) {
+  if (int ch = open_ ? ChannelOf(s) : -1; ch >= 0) Mix_Pause(ch);
+}
+
+void SdlAudioDevice::OnStop(AudioSource& s) {
+  if (int ch = open_ ? ChannelOf(s) : -1; ch >= 0) {
+    Mix_HaltChannel(ch);
+    owner_[static_cast<size_t>(ch)] = 0;
+  }
+}
+
+void SdlAudioDevice::OnVolume(AudioSource& s) {
+  if (int ch = open_ ? ChannelOf(s) : -1; ch >= 0) Mix_Volume(ch, ToMixVolume(s.volume));
+}
+
+}  // namespace lg::sdl

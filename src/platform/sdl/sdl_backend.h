@@ -1,0 +1,66 @@
+// What the app sees of the SDL backend. No SDL header here: src/app includes this, and only
+// src/platform/sdl/ may include SDL.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lg::sdl {
+
+struct WindowSettings {
+  std::string title = "Lawnguard";
+  int width = 1280;  // window size in screen points; the drawable may be larger (high DPI)
+  int height = 720;
+  bool audio = true;
+};
+
+// Window, renderer, input and audio devices. Open() plugs the devices into the current engine.
+class Window {
+ public:
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool Open(const WindowSettings& settings);  // false with a log line when no window can be made
+  void Close();
+
+  // Polls SDL events: pointer and keys are queued for the engine's next input step; window
+  // events update lg::Screen; closing the window asks the engine to quit.
+  void PumpEvents();
+  // Blocks up to `ms` for an event; used while the app sits in the background.
+  void WaitEvents(int ms);
+  // True while the app is in the background (Android) or minimised. entered/left latch once.
+  bool backgrounded() const;
+  bool TakeEnteredBackground();
+  bool TakeLeftBackground();
+
+  void DrawAndPresent();  // the current engine's frame
+  bool vsync() const;     // presenting waits for the display
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Draws the current engine's frame with SDL's software renderer into an image of lg::Screen's
+// size and saves it as PNG. Needs no window or display.
+bool SaveScreenshotPng(const std::string& file);
+
+// Reads a PNG (or any image SDL_image knows) as RGBA bytes, row by row from the top; for tests
+// and tools that check screenshots.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  // Pixel at (x, y) counted from the top-left; {r, g, b, a}.
+  std::array<int, 4> At(int x, int y) const;
+};
+bool LoadImage(const std::string& file, Image& out);
+
+// Seconds on a monotonic high-resolution clock.
+double NowSeconds();
+void SleepSeconds(double s);
+
+}  // namespace lg::sdl

@@ -1,0 +1,203 @@
+#include "platform/sdl/sdl_draw.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/screen.h"
+
+namespace lg::sdl {
+
+namespace {
+// SVGs are rasterised for the size they cover on a 1080-pixel-high screen, so they stay crisp
+// on today's phones without re-rasterising when the window is resized.
+constexpr float kRasterScreenHeight = 1080;
+constexpr int kMaxTextureSide = 4096;
+}  // namespace
+
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+}
+
+FrameDrawer::~FrameDrawer() {
+  for (size_t i = 0; i < cachedSprites_.size(); ++i) {
+    // Another drawer may have taken the sprite's cache slot since.
+    if (cachedSprites_[i]->texture == entries_[i]) cachedSprites_[i]->texture = nullptr;
+    SDL_DestroyTexture(entries_[i]->texture);
+    delete entries_[i];
+  }
+  SDL_DestroyTexture(checker_);
+}
+
+// ---- textures
+
+SDL_Texture* FrameDrawer::Checker() {
+  if (checker_) return checker_;
+  constexpr int kSide = 16, kCell = 4;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
+  Uint32 black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      px[y * (s->pitch / 4) + x] = ((x / kCell + y / kCell) % 2) ? black : magenta;
+    }
+  }
+  checker_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (checker_) SDL_SetTextureScaleMode(checker_, SDL_ScaleModeNearest);
+  return checker_;
+}
+
+SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
+  if (s.missing || s.file.empty()) return nullptr;
+  const std::string path = s.file.string();
+  SDL_Surface* surface = nullptr;
+  std::string ext = s.file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".svg" && s.width > 0 && s.height > 0) {
+    const Camera* cam = Camera::main();
+    float ortho = cam ? std::max(cam->orthographicSize, 0.01f) : 3.0f;
+    float k = kRasterScreenHeight / (2 * ortho) / std::max(s.pixelsPerUnit, 0.001f);
+    k = std::clamp(k, 0.25f, 4.0f);
+    float side = static_cast<float>(std::max(s.width, s.height)) * k;
+    if (side > kMaxTextureSide) k *= kMaxTextureSide / side;
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.width) * k)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height) * k)));
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+    }
+  } else {
+    surface = IMG_Load(path.c_str());
+  }
+  if (!surface) {
+    Log::Write("cannot load sprite " + path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!t) {
+    Log::Write("cannot make a texture for " + path + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* FrameDrawer::SpriteTexture(const Sprite& s) {
+  auto* e = static_cast<SpriteTex*>(s.texture);
+  if (e && e->owner == renderer_) return e->texture ? e->texture : Checker();
+  // First use with this renderer: load once, and remember failures as the checker.
+  e = new SpriteTex{renderer_, LoadSpriteTexture(s)};
+  entries_.push_back(e);
+  cachedSprites_.push_back(&s);
+  s.texture = e;
+  return e->texture ? e->texture : Checker();
+}
+
+// ---- batching
+
+void FrameDrawer::Flush() {
+  if (!indices_.empty()) {
+    SDL_RenderGeometry(renderer_, batchTex_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void FrameDrawer::Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                       SDL_Color c) {
+  if (tex != batchTex_) {
+    Flush();
+    batchTex_ = tex;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void FrameDrawer::FillRect(float x, float y, float w, float h, SDL_Color c) {
+  const SDL_FPoint p[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+  const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  Quad(nullptr, p, uv, c);
+}
+
+void FrameDrawer::WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex,
+                            const SDL_FPoint uv[4], SDL_Color c) {
+  SDL_FPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 s = cam.WorldToScreenPoint(corners[i]);
+    p[i] = {s.x, static_cast<float>(outH_) - s.y};
+  }
+  Quad(tex, p, uv, c);
+}
+
+// ---- world
+
+void FrameDrawer::DrawSprite(const Camera& cam, const SpriteRenderer& r) {
+  const SpriteQuad q = r.Quad();
+  if (q.fill <= 0) return;
+  const SDL_FPoint uv[4] = {{q.uv[0].x, q.uv[0].y},
+                            {q.uv[1].x, q.uv[1].y},
+                            {q.uv[2].x, q.uv[2].y},
+                            {q.uv[3].x, q.uv[3].y}};
+  WorldQuad(cam, q.visible.data(), SpriteTexture(*r.sprite), uv, ToSdl(r.color));
+}
+
+void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
+  if (t.fontSize <= 0) return;
+  const Affine m = t.transform().localToWorld();
+  const float worldSize = static_cast<float>(t.fontSize) / 100.0f;
+  // Render at the pixel size the text covers on screen, scale and camera included.
+  Vec3 a = cam.WorldToScreenPoint(m.Point({0, 0, 0}));
+  Vec3 b = cam.WorldToScreenPoint(m.Point({0, worldSize, 0}));
+  int px = static_cast<int>(std::lround(std::hypot(b.x - a.x, b.y - a.y)));
+  if (px < 1) return;
+  auto align = t.alignment == TextAlignment::Left    ? TextCache::Left
+               : t.alignment == TextAlignment::Right ? TextCache::Right
+                                                     : TextCache::Center;
+  const TextTexture* tex = text_.Get(t.text, px, false, align);
+  if (!tex) return;
+  const float unit = worldSize / static_cast<float>(px);
+  const float w = static_cast<float>(tex->width) * unit, h = static_cast<float>(tex->height) * unit;
+  const float x0 = align == TextCache::Left ? 0 : align == TextCache::Right ? -w : -w / 2;
+  const Vec3 corners[4] = {m.Point({x0, -h / 2, 0}), m.Point({x0 + w, -h / 2, 0}),
+                           m.Point({x0 + w, h / 2, 0}), m.Point({x0, h / 2, 0})};
+  const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  WorldQuad(cam, corners, tex->texture, uv, ToSdl(t.color));
+}
+
+void FrameDrawer::Draw() {
+  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  const Camera* cam = Camera::main();
+  SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  batchTex_ = nullptr;
+
+  RenderWorld* world = RenderWorld::Get();
+  if (world && cam) {
+    for (const DrawItem& it : world->DrawList()) {
+      if (it.sprite) {
+        if (it.sprite->color.a > 0) DrawSprite(*cam, *it.sprite);
+      } else if (it.text) {
+        DrawTextMesh(*cam, *it.text);
+      }
+    }
+  }
+  DrawUi();
+  Flush();
+  text_.EndFrame();
+}
+
+}  // namespace lg::sdl

@@ -1,0 +1,81 @@
+// Draws the engine's drawing model onto any SDL_Renderer: the window's accelerated one or a
+// software renderer for screenshots. One FrameDrawer per SDL_Renderer; it owns every texture it
+// makes and frees them (and the caches on the sprites) when it goes.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/sdl_text.h"
+
+namespace lg {
+struct Sprite;
+class Camera;
+class SpriteRenderer;
+class TextRenderer;
+}  // namespace lg
+
+namespace lg::sdl {
+
+class FrameDrawer {
+ public:
+  explicit FrameDrawer(SDL_Renderer* renderer);
+  ~FrameDrawer();
+  FrameDrawer(const FrameDrawer&) = delete;
+  FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+  // Clears with the main camera's background, then world sprites and text meshes in draw
+  // order, then the screen-space UI and the GUI boxes. Does not present.
+  void Draw();
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextCache& text() { return text_; }
+
+  // A quad in screen pixels (SDL's y down), corners bottom-left, bottom-right, top-right,
+  // top-left, with their texture coordinates; batched with the previous quads when the texture
+  // is the same.
+  void Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+  // A solid rectangle in screen pixels, y down.
+  void FillRect(float x, float y, float w, float h, SDL_Color c);
+  void Flush();
+
+  // The texture of a sprite for this renderer (loaded on first use), or the checker.
+  SDL_Texture* SpriteTexture(const Sprite& s);
+
+ private:
+  struct SpriteTex {
+    SDL_Renderer* owner;
+    SDL_Texture* texture;
+  };
+
+  void DrawSprite(const Camera& cam, const SpriteRenderer& r);
+  void DrawTextMesh(const Camera& cam, const TextRenderer& t);
+  void DrawUi();
+  // World corners through the camera to screen pixels.
+  void WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex, const SDL_FPoint uv[4],
+                 SDL_Color c);
+  SDL_Texture* LoadSpriteTexture(const Sprite& s);
+  SDL_Texture* Checker();
+
+  SDL_Renderer* renderer_;
+  int outW_ = 0, outH_ = 0;
+  TextCache text_;
+  std::vector<const Sprite*> cachedSprites_;
+  std::vector<SpriteTex*> entries_;
+  SDL_Texture* checker_ = nullptr;
+  SDL_Texture* white_ = nullptr;
+
+  SDL_Texture* batchTex_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+inline SDL_Color ToSdl(const Color& c) {
+  auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+}  // namespace lg::sdl

@@ -1,0 +1,108 @@
+#include "platform/sdl/sdl_text.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/log.h"
+
+namespace lg::sdl {
+
+namespace {
+constexpr uint64_t kKeepFrames = 180;  // an unused text lives this many drawn frames
+
+uint64_t Key(std::string_view text, int size, int style) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+  h = (h ^ static_cast<uint64_t>(size)) * 1099511628211ull;
+  return (h ^ static_cast<uint64_t>(style)) * 1099511628211ull;
+}
+}  // namespace
+
+bool TextCache::FontAvailable() {
+  static const bool ok = [] {
+    std::error_code ec;
+    if (std::filesystem::exists(kFontFile, ec)) return true;
+    Log::Write(std::string("font missing: ") + kFontFile +
+               " (install the Debian package fonts-wqy-microhei); text is not drawn");
+    return false;
+  }();
+  return ok;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (FontAvailable() && !TTF_WasInit() && TTF_Init() != 0) {
+    Log::Write(std::string("SDL_ttf: ") + TTF_GetError());
+  }
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+  if (!FontAvailable() || !TTF_WasInit()) return nullptr;
+  int key = pixelSize * 2 + (bold ? 1 : 0);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFontIndex(kFontFile, pixelSize, 0);
+  if (!f) {
+    Log::Write(std::string("cannot open font ") + kFontFile + ": " + TTF_GetError());
+  } else if (bold) {
+    TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  }
+  fonts_.emplace(key, f);
+  return f;
+}
+
+void TextCache::Measure(std::string_view text, int pixelSize, bool bold, int& w, int& h) {
+  w = h = 0;
+  TTF_Font* f = Font(std::clamp(pixelSize, 4, 400), bold);
+  if (!f) return;
+  scratch_.assign(text);
+  TTF_SizeUTF8(f, scratch_.c_str(), &w, &h);
+}
+
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold, Align align) {
+  if (text.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  int style = (bold ? 1 : 0) | (static_cast<int>(align) << 1);
+  uint64_t key = Key(text, pixelSize, style);
+  auto it = entries_.find(key);
+  if (it != entries_.end() && it->second.text == text && it->second.size == pixelSize &&
+      it->second.style == style) {
+    it->second.lastUsed = frame_;
+    return it->second.tex.texture ? &it->second.tex : nullptr;
+  }
+  TTF_Font* f = Font(pixelSize, bold);
+  if (!f) return nullptr;
+  Entry& e = entries_[key];
+  SDL_DestroyTexture(e.tex.texture);
+  e = Entry{std::string(text), pixelSize, style, {}, frame_};
+  TTF_SetFontWrappedAlign(f, align == Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                              : TTF_WRAPPED_ALIGN_CENTER);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), {255, 255, 255, 255}, 0);
+  if (!s) return nullptr;
+  e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
+  e.tex.width = s->w;
+  e.tex.height = s->h;
+  SDL_FreeSurface(s);
+  if (e.tex.texture) SDL_SetTextureScaleMode(e.tex.texture, SDL_ScaleModeLinear);
+  return e.tex.texture ? &e.tex : nullptr;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.lastUsed + kKeepFrames < frame_) {
+      SDL_DestroyTexture(it->second.tex.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace lg::sdl

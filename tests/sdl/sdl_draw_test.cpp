@@ -1,0 +1,181 @@
+// Draws scenes built in code with the software renderer and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/asset_database.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace lg {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+// 100×100 user units: 1×1 world unit at the default 100 pixels per unit.
+std::string SolidSvg(const char* colour) {
+  return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)") +
+         R"(<rect width="100" height="100" fill=")" + colour + R"("/></svg>)";
+}
+
+class SdlDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    dir_ = fs::temp_directory_path() / ("lg_sdl_draw_" + std::to_string(::getpid()));
+    WriteFile(dir_ / "sprites/red.svg", SolidSvg("#ff0000"));
+    WriteFile(dir_ / "sprites/green.svg", SolidSvg("#00ff00"));
+    // Left half red, right half blue: shows a mirror.
+    WriteFile(dir_ / "sprites/halves.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+              R"(<rect width="50" height="100" fill="#ff0000"/>)"
+              R"(<rect x="50" width="50" height="100" fill="#0000ff"/></svg>)");
+    AssetDatabase::Instance().SetFolders({dir_});
+    // 60 pixels per world unit: the view is 6 units high.
+    Screen::SetSize(640, 360);
+    GameObject* cam = engine_.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographicSize = 3;
+    c->backgroundColor = {0, 0, 0, 1};
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  SpriteRenderer* AddSprite(const char* sprite, Vec3 at) {
+    GameObject* go = engine_.CreateObject(sprite);
+    go->transform().localPosition = at;
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Load(sprite);
+    return r;
+  }
+
+  sdl::Image Shoot() {
+    engine_.Step();
+    const std::string file = (dir_ / "shot.png").string();
+    EXPECT_TRUE(sdl::SaveScreenshotPng(file));
+    sdl::Image img;
+    EXPECT_TRUE(sdl::LoadImage(file, img));
+    return img;
+  }
+  // The pixel at a world point (y up) in the image (y down).
+  static std::array<int, 4> AtWorld(const sdl::Image& img, float x, float y) {
+    return img.At(static_cast<int>(320 + x * 60), static_cast<int>(180 - y * 60));
+  }
+
+  fs::path dir_;
+  Engine engine_;
+};
+
+using Rgba = std::array<int, 4>;
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+TEST_F(SdlDraw, SpritesLandWhereTheCameraPutsThemAndClearWithTheBackground) {
+  AddSprite("red", {0, 0, 0});
+  AddSprite("green", {-3, 2, 0});
+  sdl::Image img = Shoot();
+  ASSERT_EQ(img.width, 640);
+  ASSERT_EQ(img.height, 360);
+  EXPECT_EQ(AtWorld(img, 0, 0), kRed);
+  EXPECT_EQ(AtWorld(img, 0.4f, -0.4f), kRed);
+  EXPECT_EQ(AtWorld(img, 0.6f, 0), kBlack);  // a unit sprite ends half a unit from its pivot
+  EXPECT_EQ(AtWorld(img, -3, 2), kGreen);
+}
+
+TEST_F(SdlDraw, HalfTurnAboutYMirrorsAndColourTints) {
+  SpriteRenderer* plain = AddSprite("halves", {-2, 0, 0});
+  SpriteRenderer* turned = AddSprite("halves", {2, 0, 0});
+  turned->transform().localRotation = Quat::Euler({0, 180, 0});
+  SpriteRenderer* tinted = AddSprite("red", {0, 2, 0});
+  tinted->color = {1, 1, 1, 0.5f};
+  (void)plain;
+  sdl::Image img = Shoot();
+  EXPECT_EQ(AtWorld(img, -2.25f, 0), kRed);
+  EXPECT_EQ(AtWorld(img, -1.75f, 0), kBlue);
+  EXPECT_EQ(AtWorld(img, 1.75f, 0), kBlue);
+  EXPECT_EQ(AtWorld(img, 2.25f, 0), kRed);
+  Rgba half = AtWorld(img, 0, 2);  // half-transparent red over black
+  EXPECT_NEAR(half[0], 128, 3);
+  EXPECT_EQ(half[1], 0);
+}
+
+TEST_F(SdlDraw, FillMaterialShowsOnlyItsFraction) {
+  struct Case {
+    Material::Direction dir;
+    Vec2 shown, hidden;  // offsets from the sprite's centre
+  };
+  const Case cases[] = {
+      {Material::Direction::LeftToRight, {-0.25f, 0}, {0.25f, 0}},
+      {Material::Direction::RightToLeft, {0.25f, 0}, {-0.25f, 0}},
+      {Material::Direction::BottomToTop, {0, -0.25f}, {0, 0.25f}},
+      {Material::Direction::TopToBottom, {0, 0.25f}, {0, -0.25f}},
+  };
+  float x = -4.5f;
+  for (const Case& c : cases) {
+    SpriteRenderer* r = AddSprite("green", {x += 1.5f, 0, 0});
+    r->material.kind = Material::Kind::Fill;
+    r->material.direction = c.dir;
+    r->material.SetFloat("_Progress", 0.5f);
+  }
+  sdl::Image img = Shoot();
+  x = -4.5f;
+  for (const Case& c : cases) {
+    x += 1.5f;
+    SCOPED_TRACE(static_cast<int>(c.dir));
+    EXPECT_EQ(AtWorld(img, x + c.shown.x, c.shown.y), kGreen);
+    EXPECT_EQ(AtWorld(img, x + c.hidden.x, c.hidden.y), kBlack);
+  }
+}
+
+TEST_F(SdlDraw, MissingSpriteDrawsACheckerAndHigherOrderDrawsOnTop) {
+  AddSprite("no_such_sprite", {-2, 0, 0});
+  SpriteRenderer* top = AddSprite("green", {0, 0, 0});
+  top->sortingOrder = 5;
+  AddSprite("red", {0.2f, 0, 0});  // created later but below
+  sdl::Image img = Shoot();
+  int magenta = 0, black = 0;
+  for (float dx = -0.45f; dx < 0.45f; dx += 0.05f) {
+    Rgba p = AtWorld(img, -2 + dx, 0.1f);
+    magenta += p == Rgba{255, 0, 255, 255};
+    black += p == kBlack;
+  }
+  EXPECT_GT(magenta, 3);
+  EXPECT_GT(black, 3);
+  EXPECT_EQ(AtWorld(img, 0.1f, 0), kGreen);
+  EXPECT_EQ(AtWorld(img, 0.6f, 0), kRed);
+}
+
+TEST_F(SdlDraw, TextMeshDrawsChineseInItsColour) {
+  GameObject* go = engine_.CreateObject("label");
+  auto* t = go->AddComponent<TextRenderer>();
+  t->text = "阳光 150";
+  t->fontSize = 100;  // one world unit high
+  t->color = {1, 1, 0, 1};
+  sdl::Image img = Shoot();
+  int yellow = 0;
+  for (int y = 150; y < 210; ++y) {
+    for (int x = 200; x < 440; ++x) {
+      Rgba p = img.At(x, y);
+      yellow += p[0] > 200 && p[1] > 200 && p[2] < 60;
+    }
+  }
+  EXPECT_GT(yellow, 200);
+}
+
+}  // namespace
+}  // namespace lg
