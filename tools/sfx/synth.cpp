@@ -150,6 +150,8 @@ class NoteRenderer {
     }
     if (v_.noiseMix > 0) s = (1.0 - v_.noiseMix) * s + v_.noiseMix * rng_.bipolar();
 
+    // Saturate before filtering so the filters also tame the overtones the drive adds.
+    if (v_.drive > 0) s = std::tanh(v_.drive * s) / std::tanh(v_.drive);
     if (!formants_.empty()) {
       double fx = sweepProgress({0, 0, v_.formantTime}, t, n_.gate);
       double sum = 0.0;
@@ -180,7 +182,6 @@ class NoteRenderer {
       lowpass_.run(s);
       s = lowpass_.low;
     }
-    if (v_.drive > 0) s = std::tanh(v_.drive * s) / std::tanh(v_.drive);
 
     double amp = envelope(v_, n_.gate, t) * n_.velocity * v_.volume;
     if (v_.tremoloDepth > 0) {
