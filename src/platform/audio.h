@@ -1,6 +1,12 @@
 // The audio model: clips with their length, sources with clip, volume, loop, play, pause and
-// stop. Playback advances in game time. A backend device makes the sound; the headless device
-// records every event for dumps and tests.
+// stop. Playback advances in game time (frozen while the time scale is 0). A backend device
+// makes the sound; headless runs set no device, and the system's event record is what they
+// produce for dumps and tests.
+//
+// Events: Play is recorded for every Play() and for UnPause() of a paused source; Pause only
+// when a playing source actually pauses; Stop whenever a playing (or paused) source stops:
+// Stop(), a non-looping clip reaching its end, or the source being destroyed. So every start
+// is matched by exactly one Stop, whichever of the natural end and a destruction comes first.
 #pragma once
 
 #include <filesystem>
@@ -19,8 +25,12 @@ struct AudioClip {
   bool missing = false;
   mutable void* backendData = nullptr;
 
-  // assets/audio/NAME.wav|ogg, cached. A missing sound gives a silent clip and one log line.
+  // assets/audio/NAME.wav|ogg, cached until the asset folders change (clips handed out stay
+  // valid for the whole run). A missing or unreadable sound gives a silent clip (missing, length
+  // 0) and one log line per name.
   static const AudioClip* Load(std::string_view name);
+  // The length in seconds of a WAV or OGG file; throws std::runtime_error naming the problem.
+  static float ReadLength(const std::filesystem::path& file);
 };
 
 class AudioSource : public Component {
@@ -28,7 +38,7 @@ class AudioSource : public Component {
  public:
   static void Describe(TypeBuilder& t);
   const AudioClip* clip = nullptr;
-  float volume = 1;
+  float volume = 1;  // linear gain; direct writes reach the device at the next frame
   bool loop = false;
   bool music = false;  // reported with events: music or sound
 
@@ -37,7 +47,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   void Stop();
-  bool isPlaying() const { return playing_; }
+  void SetVolume(float v);                                 // reaches the device at once
+  bool isPlaying() const { return playing_ && !paused_; }  // false while paused
   bool isPaused() const { return paused_; }
   float time() const { return position_; }  // seconds into the clip
 
@@ -49,6 +60,7 @@ class AudioSource : public Component {
   bool playing_ = false;
   bool paused_ = false;
   float position_ = 0;
+  float deviceVolume_ = 1;  // the volume the device was last told
 };
 
 struct AudioEvent {
@@ -75,7 +87,10 @@ class AudioSystem : public EngineModule {
   void SetDevice(AudioDevice* d) { device_ = d; }
   AudioDevice* device() const { return device_; }
   const std::vector<AudioEvent>& events() const { return events_; }
-  void OnPhase(Phase phase) override;  // advances playing sources by deltaTime
+  // Clock: advances playing sources by deltaTime; a looping clip wraps, any other stops at
+  // its end (recorded as Stop). Also hands changed volumes to the device.
+  void OnPhase(Phase phase) override;
+  void ClearEvents() { events_.clear(); }
 
   std::vector<AudioSource*> sources;
 

@@ -1,0 +1,135 @@
+#include "audio/audio_manager.h"
+
+#include <algorithm>
+
+#include "core/follow_with_camera.h"
+
+namespace game {
+
+LG_REGISTER_COMPONENT(AudioManager);
+
+void AudioManager::Describe(TypeBuilder& t) {
+  t.field("musicOn", &AudioManager::musicOn);
+  t.field("soundOn", &AudioManager::soundOn);
+  t.property("musicVolume", &AudioManager::musicVolume, &AudioManager::SetMusicVolume);
+  t.property("soundVolume", &AudioManager::soundVolume, &AudioManager::SetSoundVolume);
+  t.field("obj", &AudioManager::obj);
+  t.field("mainMusic", &AudioManager::mainMusic);
+  t.field("sounds", &AudioManager::sounds);
+  t.method("PlayMusic", &AudioManager::PlayMusicNamed);
+  t.method("StopMusic", &AudioManager::StopMusic);
+  t.method("PauseMusic", &AudioManager::PauseMusic);
+  t.method("ResumeMusic", &AudioManager::ResumeMusic);
+  t.method("PlaySound", &AudioManager::PlaySoundNamed);
+  t.method("PauseAllSounds", &AudioManager::PauseAllSounds);
+  t.method("ResumeAllSounds", &AudioManager::ResumeAllSounds);
+  t.method("Clear", &AudioManager::Clear);
+}
+
+AudioManager& AudioManager::GetInstance() {
+  if (AudioManager* am = instance.get()) return *am;
+  GameObject* go = Engine::Current().CreateObject("AudioManager");
+  DontDestroyOnLoad(go);
+  auto* am = go->AddComponent<AudioManager>();
+  instance = am;
+  am->obj = go;
+  go->AddComponent<FollowWithCamera>();
+  auto* music = go->AddComponent<AudioSource>();
+  music->music = true;
+  am->mainMusic = music;
+  return *am;
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+void AudioManager::SetMusicVolume(float value) {
+  if (value == _musicVolume) return;
+  _musicVolume = value;
+  if (AudioSource* m = mainMusic.get()) m->SetVolume(value);
+}
+
+void AudioManager::SetSoundVolume(float value) {
+  if (value == _soundVolume) return;
+  _soundVolume = value;
+  for (const auto& s : sounds) {
+    if (s) s->SetVolume(value);
+  }
+}
+
+// ---- music ----------------------------------------------------------------------------------
+
+void AudioManager::PlayMusic(const AudioClip* music, bool loop) {
+  AudioSource* m = mainMusic.get();
+  if (!m) return;
+  m->Stop();
+  m->clip = music;
+  m->SetVolume(_musicVolume);
+  m->loop = loop;
+  if (MayStart(musicOn)) m->Play();
+}
+
+void AudioManager::StopMusic() {
+  if (mainMusic) mainMusic->Stop();
+}
+
+void AudioManager::PauseMusic() {
+  if (mainMusic) mainMusic->Pause();
+}
+
+void AudioManager::ResumeMusic() {
+  if (mainMusic && MayStart(musicOn)) mainMusic->Play();
+}
+
+// ---- sounds ---------------------------------------------------------------------------------
+
+AudioSource* AudioManager::PlaySound(const AudioClip* sound, bool loop) {
+  GameObject* owner = obj ? obj.get() : &gameObject();
+  auto* s = owner->AddComponent<AudioSource>();
+  s->clip = sound;
+  s->SetVolume(_soundVolume);
+  s->loop = loop;
+  sounds.emplace_back(s);
+  if (MayStart(soundOn)) s->Play();
+  if (!loop) StartSequence(DoDestroy(s, sound ? sound->length : 0));
+  return s;
+}
+
+void AudioManager::StopSound(Ref<AudioSource> sound) { StartSequence(DoDestroy(sound, 0)); }
+
+void AudioManager::PauseSound(Ref<AudioSource> sound) {
+  if (sound) sound->Pause();
+}
+
+void AudioManager::ResumeSound(Ref<AudioSource> sound) {
+  if (sound && MayStart(soundOn)) sound->Play();
+}
+
+void AudioManager::PauseAllSounds() {
+  for (const auto& s : sounds) {
+    if (s) s->Pause();
+  }
+}
+
+void AudioManager::ResumeAllSounds() {
+  if (!MayStart(soundOn)) return;
+  for (const auto& s : sounds) {
+    if (s) s->Play();
+  }
+}
+
+void AudioManager::Clear() {
+  for (const auto& s : sounds) {
+    if (s) Destroy(s.get());
+  }
+  sounds.clear();
+}
+
+// The wait is game time, so a sound started or paused during a pause outlives the pause.
+// After Clear the reference is empty and no longer pooled: both steps do nothing.
+Sequence AudioManager::DoDestroy(Ref<AudioSource> sound, float delay) {
+  co_await WaitSeconds(delay);
+  if (AudioSource* s = sound.get()) Destroy(s);
+  std::erase(sounds, sound);
+}
+
+}  // namespace game

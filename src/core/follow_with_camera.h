@@ -1,0 +1,19 @@
+// Centres its object on the main camera on its first frame (x and y of the camera, z 0), so
+// screen-fixed decorations line up with a camera that CameraPos placed when it was created.
+// Does nothing when there is no camera. No fields.
+#pragma once
+
+#include "platform/engine.h"
+
+namespace game {
+using namespace lg;
+
+class FollowWithCamera : public Component {
+  LG_COMPONENT(FollowWithCamera)
+ public:
+  static void Describe(TypeBuilder&) {}
+
+  void Start() override;
+};
+
+}  // namespace game
