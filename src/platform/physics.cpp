@@ -130,6 +130,7 @@ void PointerEvents::OnPhase(Phase phase) {
   if (phase != Phase::Pointer) return;
   const Vec3 pointer = Input::mousePosition();
   const bool pressed = Input::GetMouseButtonDown(0);
+  const bool uiTook = ui_.Handle(pointer, pressed, Input::GetMouseButton(0));
 
   GameObject* hit = nullptr;
   if (Camera* cam = Camera::main()) {
@@ -142,7 +143,7 @@ void PointerEvents::OnPhase(Phase phase) {
     if (previous) Send(*previous, Event::Exit);
     if (hit) Send(*hit, Event::Enter);
   }
-  if (pressed && hit && hover_ == hit) Send(*hit, Event::Down);
+  if (pressed && !uiTook && hit && hover_ == hit) Send(*hit, Event::Down);
 }
 
 }  // namespace lg

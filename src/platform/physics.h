@@ -14,6 +14,7 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/ui.h"
 
 namespace lg {
 
@@ -58,11 +59,15 @@ class Physics2D : public EngineModule {
 class PointerEvents : public EngineModule {
  public:
   void OnPhase(Phase phase) override;
-  void OnSceneUnloaded() override { hover_.Reset(); }
+  void OnSceneUnloaded() override {
+    hover_.Reset();
+    ui_.Reset();
+  }
   GameObject* hovered() const { return hover_.get(); }
 
  private:
   Ref<GameObject> hover_;
+  UiPointer ui_;
 };
 
 }  // namespace lg
