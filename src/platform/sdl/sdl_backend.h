@@ -59,6 +59,10 @@ struct Image {
 };
 bool LoadImage(const std::string& file, Image& out);
 
+// The user's writable data folder for this game (SDL's pref path), with a trailing separator;
+// empty when the platform gives none.
+std::string UserDataFolder();
+
 // Seconds on a monotonic high-resolution clock.
 double NowSeconds();
 void SleepSeconds(double s);

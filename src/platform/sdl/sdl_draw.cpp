@@ -20,6 +20,8 @@ constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   vertices_.reserve(4096);
   indices_.reserve(6144);
 }
@@ -117,6 +119,7 @@ void FrameDrawer::Flush() {
 
 void FrameDrawer::Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                        SDL_Color c) {
+  if (software_ && CopyQuad(tex, corners, uv, c)) return;
   if (tex != batchTex_) {
     Flush();
     batchTex_ = tex;
@@ -124,6 +127,42 @@ void FrameDrawer::Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_
   const int base = static_cast<int>(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4],
+                           SDL_Color c) {
+  const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;  // bottom edge, u grows along it
+  const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;  // left edge, up the picture
+  const float w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
+  if (w < 1e-3f || h < 1e-3f) return true;                             // nothing to see
+  if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * w * h) return false;  // sheared
+  Flush();
+  const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
+  const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+  if (!tex) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  // The texture's x axis goes along e1 after the turn; its y axis (down) must go along -e2,
+  // else the quad is mirrored: flip, and turn the other way round.
+  float angle = std::atan2(e1y, e1x);
+  const bool mirrored = (-std::sin(angle)) * -e2x + std::cos(angle) * -e2y < 0;
+  if (mirrored) angle += Mathf::PI;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const float u0 = std::min(uv[0].x, uv[2].x), u1 = std::max(uv[0].x, uv[2].x);
+  const float v0 = std::min(uv[0].y, uv[2].y), v1 = std::max(uv[0].y, uv[2].y);
+  const int sx = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+  const int sy = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+  const SDL_Rect src{sx, sy,
+                     std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - sx),
+                     std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy)};
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle * 180.0 / Mathf::PI, nullptr,
+                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return true;
 }
 
 void FrameDrawer::FillRect(float x, float y, float w, float h, SDL_Color c) {
@@ -159,22 +198,29 @@ void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
   const Affine m = t.transform().localToWorld();
   const float worldSize = static_cast<float>(t.fontSize) / 100.0f;
   // Render at the pixel size the text covers on screen, scale and camera included.
-  Vec3 a = cam.WorldToScreenPoint(m.Point({0, 0, 0}));
-  Vec3 b = cam.WorldToScreenPoint(m.Point({0, worldSize, 0}));
-  int px = static_cast<int>(std::lround(std::hypot(b.x - a.x, b.y - a.y)));
+  const Vec3 a = cam.WorldToScreenPoint(m.Point({0, 0, 0}));
+  const Vec3 b = cam.WorldToScreenPoint(m.Point({0, worldSize, 0}));
+  const float px = std::hypot(b.x - a.x, b.y - a.y);
   if (px < 1) return;
-  auto align = t.alignment == TextAlignment::Left    ? TextCache::Left
-               : t.alignment == TextAlignment::Right ? TextCache::Right
-                                                     : TextCache::Center;
-  const TextTexture* tex = text_.Get(t.text, px, false, align);
-  if (!tex) return;
-  const float unit = worldSize / static_cast<float>(px);
-  const float w = static_cast<float>(tex->width) * unit, h = static_cast<float>(tex->height) * unit;
-  const float x0 = align == TextCache::Left ? 0 : align == TextCache::Right ? -w : -w / 2;
-  const Vec3 corners[4] = {m.Point({x0, -h / 2, 0}), m.Point({x0 + w, -h / 2, 0}),
-                           m.Point({x0 + w, h / 2, 0}), m.Point({x0, h / 2, 0})};
+  const auto align = t.alignment == TextAlignment::Left    ? TextCache::Left
+                     : t.alignment == TextAlignment::Right ? TextCache::Right
+                                                           : TextCache::Center;
+  TextStyle base;
+  base.color = t.color;
+  base.size = t.fontSize;
+  float bw = 0, bh = 0;
+  const auto& pieces = LayoutText(t.text, base, px / static_cast<float>(t.fontSize), align, bw, bh);
+  const float unit = worldSize / px;  // world units per rendered pixel
+  const float x0 = align == TextCache::Left ? 0 : align == TextCache::Right ? -bw : -bw / 2;
+  const float y0 = bh / 2;
   const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  WorldQuad(cam, corners, tex->texture, uv, ToSdl(t.color));
+  for (const TextPiece& p : pieces) {
+    const float l = (x0 + p.x) * unit, r = (x0 + p.x + p.w) * unit;
+    const float top = (y0 - p.y) * unit, bottom = (y0 - p.y - p.h) * unit;
+    const Vec3 corners[4] = {m.Point({l, bottom, 0}), m.Point({r, bottom, 0}), m.Point({r, top, 0}),
+                             m.Point({l, top, 0})};
+    WorldQuad(cam, corners, p.texture, uv, p.color);
+  }
 }
 
 void FrameDrawer::Draw() {

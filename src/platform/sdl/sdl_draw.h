@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/rich_text.h"
 #include "platform/sdl/sdl_text.h"
 
 namespace lg {
@@ -45,6 +46,24 @@ class FrameDrawer {
   // The texture of a sprite for this renderer (loaded on first use), or the checker.
   SDL_Texture* SpriteTexture(const Sprite& s);
 
+  // A laid-out piece of rich text: one run of one style on one line, in rendered pixels from
+  // the top-left of the block (y down).
+  struct TextPiece {
+    SDL_Texture* texture;
+    float x, y, w, h;
+    SDL_Color color;
+  };
+  // Lays out `text` (rich-text tags, '\n' breaks lines) with `base` (its size in the element's
+  // own pixels) rendered at `scale` screen pixels per element pixel. The pieces stay valid until
+  // the next call. Gives the block's size in rendered pixels.
+  const std::vector<TextPiece>& LayoutText(std::string_view text, const TextStyle& base,
+                                           float scale, TextCache::Align align, float& width,
+                                           float& height);
+  // Rich text inside a screen rectangle (pixels, y down), aligned horizontally by `align` and
+  // centred vertically.
+  void ScreenText(std::string_view text, const TextStyle& base, float scale, TextCache::Align align,
+                  float x, float y, float w, float h);
+
  private:
   struct SpriteTex {
     SDL_Renderer* owner;
@@ -60,13 +79,27 @@ class FrameDrawer {
   SDL_Texture* LoadSpriteTexture(const Sprite& s);
   SDL_Texture* Checker();
 
+  // SDL 2.26's software triangle filler mis-maps and can crash on large textured triangles, so
+  // the software renderer draws rectangles (rotated, mirrored) with its blitter instead.
+  bool CopyQuad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+
   SDL_Renderer* renderer_;
+  bool software_ = false;
   int outW_ = 0, outH_ = 0;
   TextCache text_;
   std::vector<const Sprite*> cachedSprites_;
   std::vector<SpriteTex*> entries_;
   SDL_Texture* checker_ = nullptr;
   SDL_Texture* white_ = nullptr;
+
+  struct Line {
+    size_t first, end;  // pieces
+    float width, ascent, descent;
+  };
+  std::vector<TextRun> runs_;
+  std::vector<TextPiece> pieces_;
+  std::vector<Line> lines_;
+  std::vector<float> pieceAscent_;
 
   SDL_Texture* batchTex_ = nullptr;
   std::vector<SDL_Vertex> vertices_;

@@ -40,33 +40,32 @@ TextCache::~TextCache() {
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+TTF_Font* TextCache::Font(int pixelSize, int style) {
   if (!FontAvailable() || !TTF_WasInit()) return nullptr;
-  int key = pixelSize * 2 + (bold ? 1 : 0);
+  int key = pixelSize * 4 + (style & 3);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFontIndex(kFontFile, pixelSize, 0);
   if (!f) {
     Log::Write(std::string("cannot open font ") + kFontFile + ": " + TTF_GetError());
-  } else if (bold) {
-    TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  } else {
+    TTF_SetFontStyle(
+        f, ((style & Bold) ? TTF_STYLE_BOLD : 0) | ((style & Italic) ? TTF_STYLE_ITALIC : 0));
   }
   fonts_.emplace(key, f);
   return f;
 }
 
-void TextCache::Measure(std::string_view text, int pixelSize, bool bold, int& w, int& h) {
-  w = h = 0;
-  TTF_Font* f = Font(std::clamp(pixelSize, 4, 400), bold);
-  if (!f) return;
-  scratch_.assign(text);
-  TTF_SizeUTF8(f, scratch_.c_str(), &w, &h);
+int TextCache::Ascent(int pixelSize, int style) {
+  TTF_Font* f = Font(std::clamp(pixelSize, 4, 400), style);
+  return f ? TTF_FontAscent(f) : 0;
 }
 
-const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bold, Align align) {
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int fontStyle,
+                                  Align align) {
   if (text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 400);
-  int style = (bold ? 1 : 0) | (static_cast<int>(align) << 1);
+  const int style = (fontStyle & 3) | (static_cast<int>(align) << 2);
   uint64_t key = Key(text, pixelSize, style);
   auto it = entries_.find(key);
   if (it != entries_.end() && it->second.text == text && it->second.size == pixelSize &&
@@ -74,7 +73,7 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, bool bol
     it->second.lastUsed = frame_;
     return it->second.tex.texture ? &it->second.tex : nullptr;
   }
-  TTF_Font* f = Font(pixelSize, bold);
+  TTF_Font* f = Font(pixelSize, fontStyle);
   if (!f) return nullptr;
   Entry& e = entries_[key];
   SDL_DestroyTexture(e.tex.texture);

@@ -23,6 +23,7 @@ struct TextTexture {
 class TextCache {
  public:
   enum Align { Left, Center, Right };
+  enum Style { Plain = 0, Bold = 1, Italic = 2 };
 
   explicit TextCache(SDL_Renderer* renderer);
   ~TextCache();
@@ -30,9 +31,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // nullptr for empty text or when the font is missing.
-  const TextTexture* Get(std::string_view text, int pixelSize, bool bold, Align align = Center);
-  // Size of a single line without rendering it; {0,0} without a font.
-  void Measure(std::string_view text, int pixelSize, bool bold, int& w, int& h);
+  const TextTexture* Get(std::string_view text, int pixelSize, int style, Align align = Left);
+  // The font's ascent in pixels (baseline below the top of a line); 0 without a font.
+  int Ascent(int pixelSize, int style);
   void EndFrame();
 
   static bool FontAvailable();  // logs the missing font once
@@ -45,7 +46,7 @@ class TextCache {
     TextTexture tex;
     uint64_t lastUsed = 0;
   };
-  TTF_Font* Font(int pixelSize, bool bold);
+  TTF_Font* Font(int pixelSize, int style);
 
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;

@@ -174,6 +174,14 @@ void Window::DrawAndPresent() {
   SDL_RenderPresent(m.renderer);
 }
 
+std::string UserDataFolder() {
+  char* p = SDL_GetPrefPath("Lawnguard", "lawnguard");
+  if (!p) return {};
+  std::string out = p;
+  SDL_free(p);
+  return out;
+}
+
 double NowSeconds() {
   static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   return static_cast<double>(SDL_GetPerformanceCounter()) / freq;

@@ -1,0 +1,9 @@
+// Screenshots come from the SDL backend's software renderer: no window or display needed.
+#include "app/runner.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace app {
+
+bool CaptureScreenshot(const std::string& file) { return lg::sdl::SaveScreenshotPng(file); }
+
+}  // namespace app
