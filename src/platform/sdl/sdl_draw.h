@@ -56,13 +56,14 @@ class FrameDrawer {
   // Lays out `text` (rich-text tags, '\n' breaks lines) with `base` (its size in the element's
   // own pixels) rendered at `scale` screen pixels per element pixel. The pieces stay valid until
   // the next call. Gives the block's size in rendered pixels.
+  // With `rich` false the tags are shown as written.
   const std::vector<TextPiece>& LayoutText(std::string_view text, const TextStyle& base,
                                            float scale, TextCache::Align align, float& width,
-                                           float& height);
-  // Rich text inside a screen rectangle (pixels, y down), aligned horizontally by `align` and
-  // centred vertically.
+                                           float& height, bool rich = true);
+  enum class VAlign { Top, Middle, Bottom };
+  // Text inside a screen rectangle (pixels, y down).
   void ScreenText(std::string_view text, const TextStyle& base, float scale, TextCache::Align align,
-                  float x, float y, float w, float h);
+                  VAlign valign, const SDL_FRect& r, bool rich = true);
 
  private:
   struct SpriteTex {

@@ -7,16 +7,19 @@
 
 namespace lg::sdl {
 
-const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(std::string_view text,
-                                                                   const TextStyle& base,
-                                                                   float scale,
-                                                                   TextCache::Align align,
-                                                                   float& width, float& height) {
+const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(
+    std::string_view text, const TextStyle& base, float scale, TextCache::Align align, float& width,
+    float& height, bool rich) {
   pieces_.clear();
   lines_.clear();
   pieceAscent_.clear();
   width = height = 0;
-  ParseRichText(text, base, runs_);
+  if (rich) {
+    ParseRichText(text, base, runs_);
+  } else {
+    runs_.clear();
+    runs_.push_back({text, base});
+  }
   Line line{0, 0, 0, 0, 0};
   auto closeLine = [&] {
     if (line.first == pieces_.size()) {  // an empty line still takes the base height
@@ -69,15 +72,18 @@ const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(std::string_v
 }
 
 void FrameDrawer::ScreenText(std::string_view text, const TextStyle& base, float scale,
-                             TextCache::Align align, float x, float y, float w, float h) {
+                             TextCache::Align align, VAlign valign, const SDL_FRect& r, bool rich) {
   float bw = 0, bh = 0;
-  const auto& pieces = LayoutText(text, base, scale, align, bw, bh);
-  const float ox = align == TextCache::Left    ? x
-                   : align == TextCache::Right ? x + w - bw
-                                               : x + (w - bw) / 2;
-  const float oy = y + (h - bh) / 2;
+  const auto& pieces = LayoutText(text, base, scale, align, bw, bh, rich);
+  const float ox = align == TextCache::Left    ? r.x
+                   : align == TextCache::Right ? r.x + r.w - bw
+                                               : r.x + (r.w - bw) / 2;
+  const float oy = valign == VAlign::Top      ? r.y
+                   : valign == VAlign::Bottom ? r.y + r.h - bh
+                                              : r.y + (r.h - bh) / 2;
   const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (const TextPiece& p : pieces) {
+    // Whole pixels keep screen text sharp.
     const float px = std::round(ox + p.x), py = std::round(oy + p.y);
     const SDL_FPoint c[4] = {{px, py + p.h}, {px + p.w, py + p.h}, {px + p.w, py}, {px, py}};
     Quad(p.texture, c, uv, p.color);
