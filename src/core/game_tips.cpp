@@ -17,34 +17,37 @@ void GameTips::Describe(TypeBuilder& t) {
 
 void GameTips::Awake() {
   renderer = GetComponent<SpriteRenderer>();
-  Hide();
+  Hide(shown_);
 }
 
-void GameTips::Show(const Sprite* label) {
+int GameTips::Show(const Sprite* label) {
   if (SpriteRenderer* r = renderer.get()) {
     r->sprite = label;
     r->SetEnabled(true);
   }
+  return ++shown_;
 }
 
-void GameTips::Hide() {
+void GameTips::Hide(int token) {
+  if (token != shown_) return;
   if (SpriteRenderer* r = renderer.get()) r->SetEnabled(false);
 }
 
 Sequence GameTips::DoShowStart() {
-  if (SpriteRenderer* r = renderer.get()) r->SetEnabled(true);
+  int token = shown_;
   for (const Sprite* label : startLabels) {
-    Show(label);
+    token = Show(label);
     co_await WaitSeconds(0.6f);
+    if (token != shown_) co_return;  // a newer label took over
   }
   co_await WaitSeconds(0.6f);
-  Hide();
+  Hide(token);
 }
 
 Sequence GameTips::DoShowLabel(const Sprite* label, float time) {
-  Show(label);
+  int token = Show(label);
   co_await WaitSeconds(time);
-  Hide();
+  Hide(token);
 }
 
 void GameTips::ShowStartTip() { StartSequence(DoShowStart()); }

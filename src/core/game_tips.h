@@ -1,6 +1,8 @@
 // The big centre labels of a stage (start countdown, approaching wave, final wave, lost), all
 // shown on this object's one SpriteRenderer. Every sequence shows the renderer at its start and
-// hides it at its end, so the last change wins when they overlap.
+// hides it at its end; a sequence that ends after a newer label came up leaves that label alone,
+// so the final-wave label that follows an approaching label in the same frame stays up, and so
+// does the lost label.
 #pragma once
 
 #include <vector>
@@ -32,8 +34,9 @@ class GameTips : public Component {
   void ShowLostTip();  // stays until something hides the renderer
 
  private:
-  void Show(const Sprite* label);
-  void Hide();
+  int Show(const Sprite* label);  // returns the token of this showing
+  void Hide(int token);           // hides only if nothing was shown since `token`
+  int shown_ = 0;
 };
 
 }  // namespace game

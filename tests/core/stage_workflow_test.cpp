@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "core/game_tips.h"
+#include "core/progress_bar.h"
+#include "stage_fixture.h"
+#include "zombies/zombie_move.h"
+
+namespace game::testing {
+
+// Counts presses of the scene's "btn_menu".
+class ClickProbe : public Component {
+  LG_COMPONENT(ClickProbe)
+ public:
+  static void Describe(TypeBuilder& t) { t.method("Clicked", &ClickProbe::Clicked); }
+  void Clicked() { ++clicks; }
+  int clicks = 0;
+};
+LG_REGISTER_COMPONENT(ClickProbe);
+
+namespace {
+
+Json OneWave(float percentage, int count, bool large = false, int type = 0) {
+  return {{"isLargeWave", large},
+          {"percentage", percentage},
+          {"zombieData", Json::array({{{"zombieType", type}, {"count", count}}})}};
+}
+
+class StageWorkflow : public StageScene {
+ protected:
+  // Loads the stage, lets the ready phase show the dialog and confirms the cards.
+  void StartWaves() {
+    Load();
+    engine.Run(3);
+    Controller().AfterSelectCard();
+  }
+  bool Active(const char* name) { return GameObject::Find(name)->activeInHierarchy(); }
+};
+
+TEST_F(StageWorkflow, FirstFramesResetTheModelHideTheHudAndStartTheMusic) {
+  controller["initSun"] = 75;
+  controller["inDay"] = false;
+  Model().sun = 999;
+  Model().zombieList[2].push_back(engine.CreateObject("leftover"));
+  Load();
+  engine.Step();
+  EXPECT_EQ(Model().sun, 75);
+  EXPECT_FALSE(Model().inDay);
+  EXPECT_TRUE(Model().zombieList[2].empty());
+  for (const char* hidden : {"ProgressBar", "CardDialog", "SunLabel", "ShovelBg"}) {
+    EXPECT_FALSE(Active(hidden)) << hidden;
+  }
+  ASSERT_EQ(Played("bgm"), 1);
+  EXPECT_TRUE(AudioSystem::Get()->events().back().loop);
+  engine.Step();
+  EXPECT_FALSE(Active("CardDialog"));
+  engine.Step();  // two frames later the counter and the dialog appear
+  EXPECT_TRUE(Active("SunLabel"));
+  EXPECT_TRUE(Active("CardDialog"));
+  EXPECT_FALSE(Active("ShovelBg"));
+}
+
+TEST_F(StageWorkflow, WavesAreReleasedAtTheirShareOfThePlayTime) {
+  controller["WayFrom"] = 2;
+  controller["WayTo"] = 3;
+  controller["waves"] = {OneWave(0, 1), OneWave(0.5f, 2)};
+  StartWaves();
+  EXPECT_TRUE(Active("ShovelBg"));
+  Run(1.98);
+  EXPECT_EQ(ZombieCount(), 0);
+  EXPECT_FALSE(Active("ProgressBar"));
+  Run(0.04);  // ready time over: the bar shows and the wave at 0 comes at once
+  EXPECT_TRUE(Active("ProgressBar"));
+  EXPECT_EQ(Played("coming"), 1);
+  EXPECT_EQ(ZombieCount(), 1);
+  Run(4.9);
+  EXPECT_EQ(ZombieCount(), 1);
+  Run(0.2);  // progress 5 of 10 seconds
+  EXPECT_EQ(ZombieCount(), 3);
+  ASSERT_EQ(Model().zombieList[2].size(), 3u);  // every zombie walks row 2
+  for (const auto& z : Model().zombieList[2]) {
+    Vec3 p = z->transform().position();
+    EXPECT_NEAR(p.y, -0.4f, 1e-5);
+    EXPECT_GE(p.x, 6.2f);
+    EXPECT_LE(p.x, 7.2f);
+    EXPECT_EQ(z->GetComponent<ZombieMove>()->row, 2);
+    EXPECT_EQ(z->transform().Find("zombie")->GetComponent<SpriteRenderer>()->sortingOrder, 3002);
+  }
+}
+
+TEST_F(StageWorkflow, LargeWaveHoldsTheBarThroughItsLeadInAndTheLastShowsTheFinalLabel) {
+  controller["readyTime"] = 1;
+  controller["waves"] = {OneWave(0.2f, 1, true)};
+  StartWaves();
+  auto* bar = GameObject::Find("ProgressBar");
+  ASSERT_EQ(bar->transform().childCount(), 3);  // full, head and one flag
+  EXPECT_NEAR(bar->transform().GetChild(2)->transform().localPosition.x, 0.69f - 1.38f * 0.2f,
+              1e-5);
+  Run(3.05);  // progress reached 2 of 10 s: the lead-in stops the bar
+  float held = Controller().elapsedTime;
+  EXPECT_NEAR(held, 2, 0.05);
+  Run(2.9);
+  EXPECT_EQ(Played("huge"), 0);
+  Run(0.1);  // 3 s after the lawn was found clear
+  EXPECT_EQ(LabelShown(), "approach");
+  EXPECT_EQ(Played("huge"), 1);
+  EXPECT_EQ(ZombieCount(), 0);
+  Run(2.9);
+  EXPECT_FLOAT_EQ(Controller().elapsedTime, held);
+  EXPECT_EQ(ZombieCount(), 0);
+  Run(0.1);  // the lead-in is over: final label and sound, then the zombies
+  EXPECT_EQ(LabelShown(), "final");
+  EXPECT_EQ(Played("finalsound"), 1);
+  EXPECT_EQ(ZombieCount(), 1);
+  Run(0.5);
+  EXPECT_GT(Controller().elapsedTime, held);
+}
+
+TEST_F(StageWorkflow, ClearedLawnWinsStoresTheLevelAndStaysWhenTheNextSceneIsMissing) {
+  controller["readyTime"] = 1;
+  controller["waves"] = {OneWave(0, 2)};
+  StartWaves();
+  Run(1.1);
+  ASSERT_EQ(ZombieCount(), 2);
+  ClearLawn();
+  Run(4.5);  // the clear test polls every 2.1 s, then 2 s more
+  EXPECT_EQ(Played("win"), 1);
+  EXPECT_EQ(store.GetInt("Level", 0), 2);
+  EXPECT_EQ(GameController::releasedLevelStatic, 2);
+  Run(2.1);
+  EXPECT_TRUE(Log::Contains("Map"));  // no "Map" scene here: logged, and the stage stays
+  EXPECT_EQ(engine.activeScene(), "Stage");
+}
+
+TEST_F(StageWorkflow, WinningStoresLevelOnlyWhenNotLowerThanTheStoredOne) {
+  struct Case {
+    int stored;
+    int released;
+    int after;
+  };
+  for (Case c : {Case{3, 2, 3}, Case{2, 2, 2}, Case{2, 4, 4}}) {
+    store.SetInt("Level", c.stored);
+    controller["releasedLevel"] = c.released;
+    controller["readyTime"] = 0.5;
+    Load();
+    engine.Run(3);
+    Controller().AfterSelectCard();
+    Run(3);
+    EXPECT_EQ(store.GetInt("Level", 0), c.after) << c.stored << " " << c.released;
+  }
+}
+
+TEST_F(StageWorkflow, WrongZombieTypeEndsTheWavesButTheStageRunsOn) {
+  controller["readyTime"] = 0.5;
+  controller["waves"] = {{{"isLargeWave", false},
+                          {"percentage", 0},
+                          {"zombieData",
+                           {{{"zombieType", 0}, {"count", 1}},
+                            {{"zombieType", 7}, {"count", 1}},
+                            {{"zombieType", 0}, {"count", 1}}}}},
+                         OneWave(0.1f, 3)};
+  StartWaves();
+  Run(5);
+  EXPECT_TRUE(Log::Contains("Wrong zombie type"));
+  EXPECT_EQ(ZombieCount(), 1);  // made before the bad entry; nothing after it
+  GameObject* zombie = nullptr;
+  for (auto& list : Model().zombieList) {
+    if (!list.empty()) zombie = list.front().get();
+  }
+  ASSERT_NE(zombie, nullptr);
+  zombie->transform().SetPosition({-2.5f, 0, 0});
+  engine.Step();
+  EXPECT_TRUE(Controller().hasLostGame);  // the lose test still works
+}
+
+TEST_F(StageWorkflow, ZombiePastTheHouseLineLosesAndLaterPressesGoToTheMenuButton) {
+  controller["waves"] = {OneWave(0, 1)};
+  controller["readyTime"] = 0.1;
+  StartWaves();
+  Run(0.5);
+  GameObject* zombie = nullptr;
+  for (auto& list : Model().zombieList) {
+    if (!list.empty()) zombie = list.front().get();
+  }
+  ASSERT_NE(zombie, nullptr);
+  PressWorld({0, 0, 0});
+  engine.Step();
+  EXPECT_EQ(GameObject::Find("Probe")->GetComponent<ClickProbe>()->clicks, 0);
+  zombie->transform().SetPosition({-2.4f, zombie->transform().position().y, 0});
+  engine.Step();
+  EXPECT_FALSE(Controller().hasLostGame);  // exactly at the line is not past it
+  zombie->transform().SetPosition({-2.41f, zombie->transform().position().y, 0});
+  engine.Step();
+  EXPECT_TRUE(Controller().hasLostGame);
+  EXPECT_EQ(LabelShown(), "lost");
+  EXPECT_EQ(Played("lose"), 1);
+  EXPECT_FALSE(AudioSystem::Get()->events().back().loop);
+  EXPECT_FALSE(Controller().IsInvoking("ProduceSun"));
+  Run(1);
+  EXPECT_EQ(Played("lose"), 1);
+  PressWorld({3, -1, 0});
+  engine.Step();
+  EXPECT_EQ(GameObject::Find("Probe")->GetComponent<ClickProbe>()->clicks, 1);
+}
+
+TEST_F(StageWorkflow, SkySunFallsOnlyOnDayStages) {
+  for (bool day : {true, false}) {
+    controller["inDay"] = day;
+    controller["sunInterval"] = 2;
+    StartWaves();
+    Run(1.9);
+    EXPECT_EQ(GameObject::Find("Sun"), nullptr);
+    Run(0.2);
+    GameObject* sun = GameObject::Find("Sun");
+    EXPECT_EQ(sun != nullptr, day);
+    if (sun) {
+      EXPECT_NEAR(sun->transform().position().y, 3.8f - 0.1f, 0.15f);  // falls 1 unit a second
+      EXPECT_GE(sun->transform().position().x, -2.0f);
+      EXPECT_LE(sun->transform().position().x, 5.2f);
+    }
+  }
+}
+
+TEST_F(StageWorkflow, MKeyAddsFiftySunInEveryPhase) {
+  Load();
+  engine.Run(3);  // the card dialog is up
+  int before = Model().sun;
+  Key(KeyCode::M);
+  engine.Step();
+  Key(KeyCode::M);
+  engine.Step();
+  EXPECT_EQ(Model().sun, before + 100);
+}
+
+TEST_F(StageWorkflow, EmptyWaveTableIsWonTwoSecondsAfterTheReadyPhase) {
+  controller["readyTime"] = 1;
+  StartWaves();
+  Run(2.95);
+  EXPECT_EQ(Played("win"), 0);
+  Run(0.1);
+  EXPECT_EQ(Played("win"), 1);
+  EXPECT_TRUE(Active("ProgressBar"));
+}
+
+}  // namespace
+}  // namespace game::testing
