@@ -1,0 +1,116 @@
+#include "app/headless_runner.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/dump.h"
+#include "app/input_script.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+
+namespace app {
+
+using namespace lg;
+
+namespace {
+
+constexpr double kTimeSlack = 1e-5;
+
+struct Run {
+  const Options& o;
+  Engine& engine;
+  ScriptPlayer& player;
+  Json dumps = Json::array();
+  size_t nextDump = 0;
+  bool shotTaken = false;
+  bool failed = false;
+
+  // Dumps and screenshots whose time has come.
+  void Record() {
+    double now = engine.time().unscaledTime;
+    bool wrote = false;
+    while (nextDump < o.dumpAt.size() && o.dumpAt[nextDump] <= now + kTimeSlack) {
+      dumps.push_back(Snapshot(engine));
+      ++nextDump;
+      wrote = true;
+    }
+    if (wrote && !WriteJsonFile(o.dump, Json{{"dumps", dumps}})) failed = true;
+    if (o.screenshotAt && !shotTaken && *o.screenshotAt <= now + kTimeSlack) Shoot();
+  }
+
+  void Shoot() {
+    shotTaken = true;
+    if (!CaptureScreenshot(o.screenshot)) failed = true;
+  }
+
+  void Step() {
+    player.BeforeStep(engine.time().unscaledTime + engine.fixedDeltaTime());
+    engine.Step();
+    Record();
+  }
+};
+
+double DefaultEnd(const Options& o, const std::vector<ScriptAction>& script) {
+  double end = 0;
+  if (!o.dumpAt.empty()) end = std::max(end, o.dumpAt.back());
+  if (o.screenshotAt) end = std::max(end, *o.screenshotAt);
+  if (!script.empty()) end = std::max(end, script.back().time);
+  return end;
+}
+
+int Fail(const std::string& why, int status) {
+  std::fprintf(stderr, "lawnguard: %s\n", why.c_str());
+  return status;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& o) {
+  std::unique_ptr<KeyValueStore> store;
+  struct ResetStore {
+    ~ResetStore() { PlayerPrefs::SetCurrent(nullptr); }
+  } resetStore;
+  try {
+    if (o.width > 0) Screen::SetSize(o.width, o.height);
+    ConfigureAssets(o);
+    std::vector<ScriptAction> script;
+    if (!o.input.empty()) script = LoadInputScript(o.input);
+    // Headless runs never touch the user's save unless --store names a file.
+    store = OpenStore(o, std::nullopt);
+
+    Engine engine(MakeEngineConfig(o));
+    auto owned = std::make_unique<ScriptPlayer>(script);
+    ScriptPlayer& player = *owned;
+    engine.AddModule(std::move(owned));
+    SceneLoader loader;
+    LoadFirstScene(engine, loader, o);
+
+    Run run{o, engine, player};
+    run.Record();  // --dump-at 0: the scene as loaded, before its first frame
+    if (o.frames) {
+      for (int64_t i = 0; i < *o.frames && !engine.quitRequested(); ++i) run.Step();
+    } else {
+      double end = o.until ? *o.until : DefaultEnd(o, script);
+      run.Step();  // at least one frame
+      while (engine.time().unscaledTime + kTimeSlack < end && !engine.quitRequested()) {
+        run.Step();
+      }
+    }
+    if (!o.screenshot.empty() && !o.screenshotAt) run.Shoot();
+    if (!o.dump.empty() && o.dumpAt.empty() && !WriteJsonFile(o.dump, Snapshot(engine))) {
+      run.failed = true;
+    }
+    if (run.failed) return Fail("could not write every dump or screenshot (see the log)", 1);
+    return 0;
+  } catch (const StartupError& e) {
+    return Fail(e.what(), e.status);
+  } catch (const ScriptError& e) {
+    return Fail(e.what(), 2);
+  } catch (const AssetError& e) {
+    return Fail(e.what(), 1);
+  } catch (const std::exception& e) {
+    return Fail(std::string("run failed: ") + e.what(), 1);
+  }
+}
+
+}  // namespace app

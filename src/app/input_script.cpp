@@ -1,0 +1,195 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/asset_database.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+#include "platform/ui.h"
+
+namespace app {
+
+using namespace lg;
+
+namespace {
+
+constexpr double kTimeSlack = 1e-5;  // as the engine's waits: 60 steps of 1/60 reach 1 second
+
+struct Action {
+  const char* name;
+  ScriptAction::Kind kind;
+  const char* args;  // for messages
+};
+constexpr Action kActions[] = {
+    {"press", ScriptAction::Kind::Press, "X Y"},
+    {"rpress", ScriptAction::Kind::RightPress, "X Y"},
+    {"move", ScriptAction::Kind::Move, "X Y"},
+    {"press-screen", ScriptAction::Kind::PressScreen, "PX PY"},
+    {"press-ui", ScriptAction::Kind::PressUi, "PATH"},
+    {"key", ScriptAction::Kind::Key, "NAME"},
+    {"host-message", ScriptAction::Kind::HostMessage, "OBJECT METHOD [ARG]"},
+};
+
+bool ToNumber(const std::string& s, float& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::string& file) {
+  std::vector<ScriptAction> out;
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    auto fail = [&](const std::string& problem) {
+      throw ScriptError(file + ":" + std::to_string(lineNo) + ": " + problem);
+    };
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::string timeWord, name;
+    if (!(words >> timeWord)) continue;  // blank or comment
+    float time = 0;
+    if (!ToNumber(timeWord, time) || time < 0) {
+      fail("expected a time in seconds >= 0, got `" + timeWord + "`");
+    }
+    if (!(words >> name)) fail("missing action after the time");
+    const Action* action = nullptr;
+    for (const auto& a : kActions) {
+      if (name == a.name) action = &a;
+    }
+    if (!action) fail("unknown action `" + name + "`");
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+
+    ScriptAction act;
+    act.time = time;
+    act.kind = action->kind;
+    act.line = lineNo;
+    auto usage = [&] { fail(name + ": expected " + name + " " + action->args); };
+    switch (act.kind) {
+      case ScriptAction::Kind::Press:
+      case ScriptAction::Kind::RightPress:
+      case ScriptAction::Kind::Move:
+      case ScriptAction::Kind::PressScreen:
+        if (args.size() != 2) usage();
+        if (!ToNumber(args[0], act.x) || !ToNumber(args[1], act.y)) {
+          fail(name + ": expected two numbers, got `" + args[0] + " " + args[1] + "`");
+        }
+        break;
+      case ScriptAction::Kind::PressUi:
+        if (args.size() != 1) usage();
+        act.path = args[0];
+        break;
+      case ScriptAction::Kind::Key:
+        if (args.size() != 1) usage();
+        act.key = KeyFromName(args[0]);
+        if (act.key == KeyCode::None) fail("key: unknown key name `" + args[0] + "`");
+        break;
+      case ScriptAction::Kind::HostMessage: {
+        if (args.size() < 2) usage();
+        act.path = args[0];
+        act.method = args[1];
+        for (size_t i = 2; i < args.size(); ++i) act.arg += (i > 2 ? " " : "") + args[i];
+        break;
+      }
+    }
+    out.push_back(std::move(act));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptAction& a, const ScriptAction& b) { return a.time < b.time; });
+  return out;
+}
+
+std::vector<ScriptAction> LoadInputScript(const std::string& file) {
+  auto text = AssetDatabase::ReadFile(file);
+  if (!text) throw ScriptError(file + ": cannot be read");
+  return ParseInputScript(*text, file);
+}
+
+// ---- playing ------------------------------------------------------------------------------
+
+void ScriptPlayer::BeforeStep(double frameTime) {
+  auto& input = Input::Get();
+  for (KeyCode k : keysUp_) input.Inject({InputEvent::Type::KeyUp, 0, 0, 0, k});
+  keysUp_.clear();
+  while (next_ < actions_.size() && actions_[next_].time <= frameTime + kTimeSlack) {
+    Perform(actions_[next_++]);
+  }
+}
+
+void ScriptPlayer::Perform(const ScriptAction& a) {
+  using Kind = ScriptAction::Kind;
+  auto& input = Input::Get();
+  auto pointer = [&](InputEvent::Type type, Vec3 screen, int button) {
+    InputEvent e;
+    e.type = type;
+    e.x = screen.x;
+    e.y = screen.y;
+    e.button = button;
+    input.Inject(e);
+  };
+  Vec3 screen{a.x, a.y, 0};
+  if (a.kind == Kind::Press || a.kind == Kind::RightPress || a.kind == Kind::Move) {
+    Camera* cam = Camera::main();
+    if (!cam) {
+      Log::Write("input script line " + std::to_string(a.line) + ": no main camera");
+      return;
+    }
+    screen = cam->WorldToScreenPoint({a.x, a.y, 0});
+  }
+  switch (a.kind) {
+    case Kind::Move:
+      pointer(InputEvent::Type::PointerMove, screen, 0);
+      break;
+    case Kind::Press:
+    case Kind::RightPress:
+    case Kind::PressScreen: {
+      int button = a.kind == Kind::RightPress ? 1 : 0;
+      pointer(InputEvent::Type::PointerMove, screen, button);
+      pointer(InputEvent::Type::PointerDown, screen, button);
+      pointer(InputEvent::Type::PointerUp, screen, button);
+      break;
+    }
+    case Kind::Key:
+      input.Inject({InputEvent::Type::KeyDown, 0, 0, 0, a.key});
+      keysUp_.push_back(a.key);
+      break;
+    case Kind::PressUi:
+    case Kind::HostMessage:
+      inFrame_.push_back(&a);
+      break;
+  }
+}
+
+void ScriptPlayer::OnPhase(Phase phase) {
+  if (phase != Phase::Input) return;
+  for (const ScriptAction* a : inFrame_) {
+    const std::string where = "input script line " + std::to_string(a->line) + ": ";
+    if (a->kind == ScriptAction::Kind::HostMessage) {
+      GameObject* go = GameObject::Find(a->path);
+      if (!go) {
+        Log::Write(where + "host-message: no object named " + a->path);
+        continue;
+      }
+      go->SendMessage(a->method, a->arg.empty() ? Arg{} : Arg{a->arg});
+    } else {
+      GameObject* go = FindByScenePath(Engine::Current(), a->path);
+      Button* button = go ? go->GetComponent<Button>() : nullptr;
+      if (!button) {
+        Log::Write(where + "press-ui: no Button at `" + a->path + "`");
+        continue;
+      }
+      button->Click();
+    }
+  }
+  inFrame_.clear();
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+// The two ways to run the game, and what they share. main() picks one: RunHeadless with
+// --headless, RunWindow otherwise. Exit status: 0 the run completed; 1 an asset could not be
+// read (or the run failed); 2 a bad option or input script. Reasons go to stderr, one line.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "platform/engine.h"
+#include "platform/scene_loader.h"
+#include "platform/store.h"
+
+namespace app {
+
+int RunHeadless(const Options& options);
+int RunWindow(const Options& options);  // window_runner.cpp (the SDL backend)
+
+// Saves the current frame as a PNG; false (and a log line) when the backend cannot.
+// Provided by the SDL backend (screenshot.cpp).
+bool CaptureScreenshot(const std::string& file);
+
+// ---- start-up shared by both runners; each step throws StartupError (exit status 1 or 2) --
+
+class StartupError : public std::runtime_error {
+ public:
+  StartupError(const std::string& what, int status) : std::runtime_error(what), status(status) {}
+  int status;
+};
+
+// The game's asset folders (source, then generated), then each --assets DIR in order.
+void ConfigureAssets(const Options& options);
+// The --store file, else `defaultFile` (the user's data folder), else memory only; made the
+// current PlayerPrefs store.
+std::unique_ptr<lg::KeyValueStore> OpenStore(
+    const Options& options, const std::optional<std::filesystem::path>& defaultFile);
+// Engine settings from --dt and --seed.
+lg::EngineConfig MakeEngineConfig(const Options& options);
+// Makes `loader` the engine's scene source and loads --scene (a name, or a .scene.json file
+// registered with the loader) or the first scene of the build list.
+void LoadFirstScene(lg::Engine& engine, lg::SceneLoader& loader, const Options& options);
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include <system_error>
+
+#include "app/runner.h"
+#include "platform/asset_database.h"
+
+#ifndef LAWNGUARD_SOURCE_ASSETS
+#define LAWNGUARD_SOURCE_ASSETS ""
+#endif
+#ifndef LAWNGUARD_GENERATED_ASSETS
+#define LAWNGUARD_GENERATED_ASSETS ""
+#endif
+
+namespace app {
+
+using namespace lg;
+
+void ConfigureAssets(const Options& options) {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  for (const char* dir : {LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS}) {
+    if (*dir && std::filesystem::is_directory(dir, ec)) folders.emplace_back(dir);
+  }
+  for (const auto& dir : options.assets) {
+    if (!std::filesystem::is_directory(dir, ec)) {
+      throw StartupError("--assets: no folder `" + dir + "`", 2);
+    }
+    folders.emplace_back(dir);
+  }
+  AssetDatabase::Instance().SetFolders(std::move(folders));
+}
+
+std::unique_ptr<KeyValueStore> OpenStore(const Options& options,
+                                         const std::optional<std::filesystem::path>& defaultFile) {
+  std::unique_ptr<KeyValueStore> store;
+  if (!options.store.empty()) {
+    store = std::make_unique<KeyValueStore>(options.store);
+  } else if (defaultFile) {
+    store = std::make_unique<KeyValueStore>(*defaultFile);
+  } else {
+    store = std::make_unique<KeyValueStore>();
+  }
+  PlayerPrefs::SetCurrent(store.get());
+  return store;
+}
+
+EngineConfig MakeEngineConfig(const Options& options) {
+  EngineConfig config;
+  config.fixedDeltaTime = options.dt;
+  if (options.seed) config.seed = *options.seed;
+  return config;
+}
+
+void LoadFirstScene(Engine& engine, SceneLoader& loader, const Options& options) {
+  engine.SetSceneSource(&loader);
+  try {
+    std::string name = options.scene;
+    if (name.empty()) {
+      auto list = loader.ReadBuildList();
+      if (list.empty()) throw StartupError("assets/scenes/build.json lists no scene", 1);
+      name = list.front();
+    } else if (name.ends_with(".json") || name.find('/') != std::string::npos) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(name, ec)) {
+        throw StartupError("--scene: no file `" + name + "`", 1);
+      }
+      name = loader.AddSceneFile(name);
+    }
+    if (!loader.Exists(name)) throw StartupError("scene `" + name + "` not found", 1);
+    engine.LoadSceneNow(name);
+  } catch (const AssetError& e) {
+    throw StartupError(e.what(), 1);
+  }
+}
+
+}  // namespace app

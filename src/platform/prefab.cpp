@@ -1,0 +1,198 @@
+#include "platform/prefab.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/asset_database.h"
+#include "platform/asset_json.h"
+#include "platform/log.h"
+#include "platform/prefab_builder.h"
+
+namespace lg {
+
+namespace {
+
+struct PrefabCache {
+  uint64_t generation = 0;
+  std::map<std::string, std::unique_ptr<Prefab>, std::less<>> byName;
+  // Fields keep pointers to templates for the whole run; replaced ones stay alive.
+  std::vector<std::unique_ptr<Prefab>> retired;
+  std::vector<std::string> loading;  // the chain being checked, to catch a template in itself
+};
+
+PrefabCache& Cache() {
+  static PrefabCache cache;
+  return cache;
+}
+
+// Shape checks at load time, so a typo surfaces when the scene is read, not mid-stage.
+// Values are read (and checked) when an instance is built.
+void CheckNode(const Json& node, ReadContext& ctx, const std::string& location);
+
+void CheckComponentKeys(const TypeInfo& type, const Json& fields, ReadContext& ctx,
+                        bool allowType) {
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const std::string& key = it.key();
+    if ((allowType && key == "type") || key == "enabled" || type.FindField(key)) continue;
+    ctx.Push(key);
+    ctx.Fail("unknown field");
+  }
+}
+
+void CheckInstance(const Json& node, ReadContext& ctx, const std::string& location) {
+  ctx.location = location;
+  detail::CheckKeys(node, detail::kInstanceKeys, ctx);
+  const Json& nameJson = node["prefab"];
+  if (!nameJson.is_string()) {
+    ctx.Push("prefab");
+    ctx.Expected("a prefab name", nameJson);
+  }
+  std::string name = nameJson.get<std::string>();
+  auto& chain = Cache().loading;
+  if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+    ctx.Fail("prefab `" + name + "` contains itself");
+  }
+  if (!Prefab::Load(name)) ctx.Fail("prefab `" + name + "` not found");
+  ctx.location = location;
+  if (auto it = node.find("overrides"); it != node.end()) {
+    if (!it->is_object()) {
+      ctx.Push("overrides");
+      ctx.Expected("an object {\"ComponentType\": {\"field\": value}}", *it);
+    }
+    for (auto o = it->begin(); o != it->end(); ++o) {
+      size_t colon = o.key().rfind(':');
+      std::string typeName = colon == std::string::npos ? o.key() : o.key().substr(colon + 1);
+      ctx.location = location + ".overrides `" + o.key() + "`";
+      const TypeInfo* type = TypeRegistry::Find(typeName);
+      if (!type) ctx.Fail("unknown component type `" + typeName + "`");
+      if (!o.value().is_object()) ctx.Expected("an object of fields", o.value());
+      CheckComponentKeys(*type, o.value(), ctx, false);
+    }
+  }
+}
+
+void CheckNode(const Json& node, ReadContext& ctx, const std::string& location) {
+  ctx.location = location;
+  if (!node.is_object()) ctx.Expected("an object node", node);
+  detail::CheckKeys(node, detail::kObjectKeys, ctx);
+  auto sub = [&](const std::string& s) { return location.empty() ? s : location + "." + s; };
+  if (auto it = node.find("components"); it != node.end()) {
+    if (!it->is_array()) {
+      ctx.Push("components");
+      ctx.Expected("an array", *it);
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+      const Json& c = (*it)[i];
+      ctx.location = sub("components[" + std::to_string(i) + "]");
+      if (!c.is_object()) ctx.Expected("a component {\"type\": …}", c);
+      auto t = c.find("type");
+      if (t == c.end()) ctx.Fail("component without `type`");
+      if (!t->is_string()) {
+        ctx.Push("type");
+        ctx.Expected("a component type name", *t);
+      }
+      const TypeInfo* type = TypeRegistry::Find(t->get<std::string>());
+      if (!type) ctx.Fail("unknown component type `" + t->get<std::string>() + "`");
+      ctx.location += " (" + type->name + ")";
+      CheckComponentKeys(*type, c, ctx, true);
+    }
+  }
+  if (auto it = node.find("children"); it != node.end()) {
+    ctx.location = location;
+    if (!it->is_array()) {
+      ctx.Push("children");
+      ctx.Expected("an array", *it);
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+      const Json& child = (*it)[i];
+      std::string at = sub("children[" + std::to_string(i) + "]");
+      if (detail::IsTemplateInstance(child)) {
+        CheckInstance(child, ctx, at);
+      } else {
+        CheckNode(child, ctx, at);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const Prefab* Prefab::Load(std::string_view name) {
+  auto& db = AssetDatabase::Instance();
+  auto& cache = Cache();
+  if (cache.generation != db.generation()) {
+    for (auto& [key, p] : cache.byName) cache.retired.push_back(std::move(p));
+    cache.byName.clear();
+    cache.generation = db.generation();
+  }
+  if (auto it = cache.byName.find(name); it != cache.byName.end()) return it->second.get();
+
+  auto path = db.Find("prefabs", name, {".prefab.json"});
+  if (!path) return nullptr;
+  auto prefab = std::make_unique<Prefab>();
+  prefab->name = std::string(name);
+  prefab->file = AssetDatabase::Display(*path);
+  prefab->root = ReadAssetJson(*path, prefab->file);
+
+  ReadContext ctx;
+  ctx.file = prefab->file;
+  if (detail::IsTemplateInstance(prefab->root)) {
+    ctx.Fail("the root must be an object node, not a template instance");
+  }
+  cache.loading.push_back(prefab->name);
+  try {
+    CheckNode(prefab->root, ctx, "");
+  } catch (...) {
+    cache.loading.pop_back();
+    throw;
+  }
+  cache.loading.pop_back();
+  const Prefab* out = prefab.get();
+  cache.byName.emplace(prefab->name, std::move(prefab));
+  return out;
+}
+
+void Codec<const Prefab*>::Read(const Prefab*& v, const Json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) ctx.Expected("a prefab name", j);
+  v = Prefab::Load(j.get<std::string>());
+  if (!v) ctx.Fail("prefab `" + j.get<std::string>() + "` not found");
+}
+
+Json Codec<const Prefab*>::Write(const Prefab* const& v) {
+  return v ? Json(v->name) : Json(nullptr);
+}
+
+GameObject* Instantiate(const Prefab* prefab, Vec3 position, Quat rotation, GameObject* parent) {
+  if (!prefab) {
+    Log::Write("Instantiate: no template given");
+    return nullptr;
+  }
+  Engine& engine = Engine::Current();
+  detail::TreeBuilder builder(engine, [&engine](std::string_view path) {
+    return detail::FindFromRoots(detail::LiveRoots(engine), path);
+  });
+  GameObject* root = nullptr;
+  try {
+    root = builder.BuildPrefab(*prefab, parent);
+    builder.Resolve();
+  } catch (...) {
+    // Mid-frame an immediate destruction would disturb the lists being walked: hide the
+    // partial tree now and let the end of the frame remove it.
+    for (auto* go : builder.roots()) {
+      go->SetActive(false);
+      engine.Destroy(go);
+    }
+    throw;
+  }
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  engine.Awaken(*root);
+  return root;
+}
+
+}  // namespace lg

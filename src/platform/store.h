@@ -1,0 +1,53 @@
+// The persistent key-value store of integers, kept in one JSON file ({"Level": 3}).
+// Every write replaces the file atomically: a temporary file in the same folder is written,
+// flushed to disk and renamed over the old one, so a crash never leaves half a save. A missing
+// file reads as empty; a damaged one reads as empty with one log line, and is kept beside the
+// new file as FILE.damaged before the first write replaces it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lg {
+
+class KeyValueStore {
+ public:
+  KeyValueStore() = default;  // in memory only: nothing is read or written
+  explicit KeyValueStore(std::filesystem::path file);
+
+  int GetInt(std::string_view key, int fallback = 0) const;
+  void SetInt(std::string_view key, int value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+
+  const std::map<std::string, int, std::less<>>& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }  // empty: in memory only
+  bool damaged() const { return damaged_; }  // the file could not be read and is not yet kept
+
+ private:
+  void Save();
+  bool KeepDamaged();
+
+  std::filesystem::path file_;
+  std::map<std::string, int, std::less<>> values_;
+  bool damaged_ = false;
+};
+
+// The game's view of the current store (set by the runner; an in-memory store until then).
+class PlayerPrefs {
+ public:
+  static int GetInt(std::string_view key, int fallback = 0) {
+    return Current().GetInt(key, fallback);
+  }
+  static void SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+  static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+  static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+
+  static KeyValueStore& Current();
+  // nullptr goes back to a fresh in-memory store. The store must outlive its use.
+  static void SetCurrent(KeyValueStore* store);
+};
+
+}  // namespace lg

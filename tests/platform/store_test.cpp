@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/store.h"
+
+namespace lg {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+ino_t Inode(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::Clear();
+    Log::SetEcho(false);
+    char pattern[] = "/tmp/lg-store-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    file_ = dir_ / "save" / "store.json";
+  }
+  void TearDown() override {
+    PlayerPrefs::SetCurrent(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+  void Put(const std::string& text) {
+    std::filesystem::create_directories(file_.parent_path());
+    std::ofstream(file_, std::ios::binary) << text;
+  }
+  std::filesystem::path dir_, file_;
+};
+
+TEST_F(Store, MissingFileReadsEmptyAndWritesReplaceTheFileWhole) {
+  KeyValueStore store(file_);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_EQ(store.GetInt("Level", 1), 1);
+  EXPECT_FALSE(std::filesystem::exists(file_));  // reading never writes
+  EXPECT_TRUE(Log::Lines().empty());
+
+  store.SetInt("Level", 3);
+  ASSERT_TRUE(std::filesystem::exists(file_));  // its folder is made as needed
+  EXPECT_EQ(KeyValueStore(file_).GetInt("Level"), 3);
+  ino_t before = Inode(file_);
+  store.SetInt("Zombie1", 0);
+  // A new file renamed over the old one, not the old one rewritten in place.
+  EXPECT_NE(Inode(file_), before);
+  EXPECT_FALSE(std::filesystem::exists(file_.string() + ".tmp"));
+
+  KeyValueStore again(file_);
+  EXPECT_EQ(again.GetInt("Level"), 3);
+  EXPECT_TRUE(again.HasKey("Zombie1"));
+  again.DeleteKey("Level");
+  EXPECT_FALSE(KeyValueStore(file_).HasKey("Level"));
+  EXPECT_EQ(KeyValueStore(file_).GetInt("Zombie1", 7), 0);
+}
+
+TEST_F(Store, LeftoverTemporaryFileFromACrashIsIgnored) {
+  Put(R"({"Level": 2})");
+  std::ofstream(file_.string() + ".tmp") << R"({"Level": 9, "half)";
+  KeyValueStore store(file_);
+  EXPECT_EQ(store.GetInt("Level"), 2);
+  store.SetInt("Level", 4);
+  EXPECT_EQ(KeyValueStore(file_).GetInt("Level"), 4);
+  EXPECT_FALSE(std::filesystem::exists(file_.string() + ".tmp"));
+}
+
+struct Damage {
+  const char* text;
+  const char* problem;
+};
+
+class DamagedStore : public Store, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStore, ReadsEmptyWithOneLogLineAndIsKeptBesideTheNewFile) {
+  Put(GetParam().text);
+  KeyValueStore store(file_);
+  EXPECT_TRUE(store.values().empty());
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_EQ(Log::Lines()[0],
+            "store " + file_.string() + ": " + GetParam().problem + "; starting empty");
+  EXPECT_EQ(ReadAll(file_), GetParam().text);  // untouched until the first write
+
+  store.SetInt("Level", 2);
+  EXPECT_EQ(ReadAll(file_.string() + ".damaged"), GetParam().text);
+  EXPECT_EQ(KeyValueStore(file_).GetInt("Level"), 2);
+}
+
+const Damage kDamages[] = {
+    {"{\"Level\": 3", "not valid JSON"},
+    {"", "not valid JSON"},
+    {"[1, 2]", "expected an object of integers"},
+    {R"({"Level": 1.5})", "value of `Level` is not a 32-bit integer"},
+    {R"({"Level": "3"})", "value of `Level` is not a 32-bit integer"},
+    {R"({"Level": 4294967296})", "value of `Level` is not a 32-bit integer"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(kDamages));
+
+TEST_F(Store, AnOlderDamagedCopyIsNotOverwritten) {
+  Put("first damage");
+  KeyValueStore(file_).SetInt("a", 1);
+  Put("second damage");
+  KeyValueStore(file_).SetInt("a", 2);
+  EXPECT_EQ(ReadAll(file_.string() + ".damaged"), "first damage");
+  EXPECT_EQ(ReadAll(file_.string() + ".damaged.2"), "second damage");
+}
+
+TEST_F(Store, AFailedWriteIsLoggedAndKeepsTheValuesForTheRun) {
+  std::ofstream(dir_ / "blocker") << "a file where a folder should be";
+  KeyValueStore store(dir_ / "blocker" / "store.json");
+  store.SetInt("Level", 5);
+  EXPECT_EQ(store.GetInt("Level"), 5);
+  EXPECT_TRUE(Log::Contains("cannot write"));
+}
+
+TEST_F(Store, MemoryStoreAndPlayerPrefsFacade) {
+  {
+    KeyValueStore memory;
+    memory.SetInt("Level", 9);
+    EXPECT_EQ(memory.GetInt("Level"), 9);
+    EXPECT_TRUE(memory.file().empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+
+  KeyValueStore store(file_);
+  PlayerPrefs::SetCurrent(&store);
+  EXPECT_EQ(PlayerPrefs::GetInt("Level", 1), 1);
+  PlayerPrefs::SetInt("Level", 2);
+  EXPECT_TRUE(PlayerPrefs::HasKey("Level"));
+  EXPECT_EQ(KeyValueStore(file_).GetInt("Level"), 2);
+  PlayerPrefs::DeleteKey("Level");
+  EXPECT_FALSE(store.HasKey("Level"));
+
+  PlayerPrefs::SetCurrent(nullptr);  // back to a fresh store in memory
+  EXPECT_FALSE(PlayerPrefs::HasKey("Level"));
+  PlayerPrefs::SetInt("Level", 8);
+  EXPECT_FALSE(KeyValueStore(file_).HasKey("Level"));
+}
+
+}  // namespace
+}  // namespace lg
