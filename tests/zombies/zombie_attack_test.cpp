@@ -65,8 +65,9 @@ TEST_F(ZombieAttackTest, TakesTheNextPlantInReachWithoutWalkingOrRestartingTheLo
   Zombie z = MakeZombie(2, 4.2f);
   engine.Step();
   const double stoppedAt = Now();
+  Ref<GameObject> firstRef(&first->gameObject());
   StepTo(stoppedAt + 2);  // the second bite kills it
-  EXPECT_LT(first->hp, 0);
+  EXPECT_FALSE(firstRef);
   engine.Run(2);
   EXPECT_FALSE(z.move->enabled());
   EXPECT_EQ(Plays(chomp, true), 1);
