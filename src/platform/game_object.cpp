@@ -91,6 +91,12 @@ GameObject* Transform::Find(std::string_view path) const {
 
 GameObject::GameObject() : transform_(*this) {}
 
+bool GameObject::isPersistent() const {
+  const GameObject* root = this;
+  while (root->transform_.parent()) root = root->transform_.parent();
+  return root->persistent_;
+}
+
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;

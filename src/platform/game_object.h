@@ -143,6 +143,8 @@ class GameObject final : public Object {
   void SetActive(bool on);
   bool CompareTag(std::string_view t) const { return tag == t; }
   bool IsDestroying() const { return destroying_; }
+  // Survives scene loads (DontDestroyOnLoad was called on its root).
+  bool isPersistent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -124,12 +124,14 @@ void SceneLoader::Instantiate(std::string_view name, Engine& engine) {
     parsed = Parse(name);
   }
 
-  // Paths look at the new scene's roots first, then at the roots already there: the ones
-  // that survive the load (the engine does not yet tell them from the old scene's).
+  // Paths look at the new scene's roots first, then at the roots that survive the load; the
+  // old scene's objects are about to go and must not be found.
   detail::TreeBuilder* builder = nullptr;
   auto find = [&builder, &engine](std::string_view path) -> GameObject* {
     if (auto* go = detail::FindFromRoots(builder->roots(), path)) return go;
-    return detail::FindFromRoots(detail::LiveRoots(engine), path);
+    std::vector<GameObject*> surviving = detail::LiveRoots(engine);
+    std::erase_if(surviving, [](GameObject* go) { return !go->isPersistent(); });
+    return detail::FindFromRoots(surviving, path);
   };
   detail::TreeBuilder b(engine, find);
   builder = &b;
