@@ -1,0 +1,32 @@
+// Keeps a sprite drawn just above (or below) another one: a part of a picture on its own child
+// object, such as a zombie's armour, whose owner re-orders only the main sprite. Its order is
+// source's + offset, applied every frame after the animation step and before drawing, so a
+// re-order made anywhere in the frame shows without a frame's lag.
+// Needs a SpriteRenderer on the same object.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace game {
+using namespace lg;
+
+class SortingOrderLink : public Component {
+  LG_COMPONENT(SortingOrderLink)
+ public:
+  static void Describe(TypeBuilder& t);
+
+  Ref<SpriteRenderer> source;  // followed sprite; empty in the template: the parent's renderer
+  int offset = 1;              // added to source's sorting order
+
+  // Copies the order now; also what the frame pass runs.
+  void Apply();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Ref<SpriteRenderer> own;
+};
+
+}  // namespace game

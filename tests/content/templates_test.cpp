@@ -1,0 +1,328 @@
+// The game's zombie, plant and mower templates and their animators, built from the real assets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/plant_grow.h"
+#include "core/game_model.h"
+#include "core/stage_map.h"
+#include "effects/sorting_order_link.h"
+#include "effects/tweens.h"
+#include "plants/plant_healthy.h"
+#include "plants/plant_sprite_display.h"
+#include "platform/animator.h"
+#include "platform/asset_database.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefab.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "zombies/abnormal_state.h"
+#include "zombies/zombie_attack.h"
+#include "zombies/zombie_healthy.h"
+#include "zombies/zombie_move.h"
+#include "zombies/zombie_sprite_display.h"
+
+namespace game {
+namespace {
+
+class Content : public ::testing::Test {
+ public:
+  static constexpr double kDt = 1.0 / 64.0;
+
+  Content() : engine(EngineConfig{kDt, 7}) {}
+
+  void SetUp() override {
+    Log::SetEcho(false);
+    Random::InitState(7);
+    AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS});
+    GameModel::GetInstance().Clear();
+  }
+  void TearDown() override { GameModel::GetInstance().Clear(); }
+
+  GameObject* Make(std::string_view name, Vec3 at = {}) {
+    const Prefab* p = Prefab::Load(name);
+    EXPECT_NE(p, nullptr) << name;
+    return p ? Instantiate(p, at) : nullptr;
+  }
+  void RunFor(double seconds) { engine.Run(static_cast<int>(seconds / kDt + 0.5)); }
+
+  static SpriteRenderer* Renderer(GameObject* root, const char* path) {
+    GameObject* go = path[0] ? root->transform().Find(path) : root;
+    return go ? go->GetComponent<SpriteRenderer>() : nullptr;
+  }
+  static std::string SpriteName(GameObject* root, const char* path) {
+    SpriteRenderer* r = Renderer(root, path);
+    return r && r->sprite ? r->sprite->name : "";
+  }
+
+  Engine engine;
+};
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Every sprite renderer of the tree shows a real picture.
+void ExpectRealSprites(GameObject* root, const std::string& where) {
+  std::vector<SpriteRenderer*> renderers;
+  root->GetComponentsInChildren(renderers, true);
+  for (SpriteRenderer* r : renderers) {
+    const std::string& owner = r->gameObject().name;
+    ASSERT_NE(r->sprite, nullptr) << where << "/" << owner << ": no sprite";
+    EXPECT_FALSE(r->sprite->missing) << where << "/" << owner << ": " << r->sprite->name;
+  }
+}
+
+TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
+  const auto names = AssetDatabase::Instance().List("prefabs", ".prefab.json");
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    GameObject* go = nullptr;
+    try {
+      go = Make(name);
+    } catch (const AssetError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    ASSERT_NE(go, nullptr);
+    ExpectRealSprites(go, name);
+
+    const bool zombie = StartsWith(name, "zombie_");
+    const bool plant = go->GetComponent<PlantGrow>() || go->GetComponent<PlantHealthy>() ||
+                       go->GetComponent<PlantSpriteDisplay>();
+    if (zombie) {
+      EXPECT_TRUE(go->GetComponent<ZombieMove>());
+      EXPECT_TRUE(go->GetComponent<ZombieAttack>());
+      EXPECT_TRUE(go->GetComponent<ZombieHealthy>());
+      EXPECT_TRUE(go->GetComponent<ZombieSpriteDisplay>());
+      auto* state = go->GetComponent<AbnormalState>();
+      ASSERT_TRUE(state);
+      EXPECT_NE(state->icetrap, nullptr);
+      GameObject* body = go->transform().Find("zombie");
+      ASSERT_TRUE(body);
+      EXPECT_TRUE(body->GetComponent<SpriteRenderer>());
+      auto* animator = body->GetComponent<Animator>();
+      ASSERT_TRUE(animator);
+      EXPECT_NE(animator->controller, nullptr);
+      for (const char* p : {"isAttacking", "hp", "boomDie"})
+        EXPECT_TRUE(animator->HasParameter(Animator::StringToHash(p))) << p;
+      EXPECT_TRUE(body->GetComponent<Blink>());
+      EXPECT_TRUE(Renderer(go, "shadow"));
+    }
+    if (plant) {
+      EXPECT_TRUE(go->GetComponent<PlantGrow>());
+      EXPECT_TRUE(go->GetComponent<PlantHealthy>());
+      EXPECT_TRUE(go->GetComponent<PlantSpriteDisplay>());
+      EXPECT_TRUE(Renderer(go, "plant"));
+    }
+    // Shadows lie under everything of the lawn's rows, whatever the row.
+    if (SpriteRenderer* shadow = Renderer(go, "shadow")) {
+      EXPECT_LT(shadow->sortingOrder, SpriteDisplay::RowBand(0)) << "shadow";
+    }
+  }
+}
+
+TEST_F(Content, EveryAnimatorLoadsAndShowsRealSprites) {
+  const auto names = AssetDatabase::Instance().List("anim", ".anim.json");
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const AnimatorController* c = nullptr;
+    try {
+      c = AnimatorController::Load(name);
+    } catch (const AssetError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    ASSERT_NE(c, nullptr);
+    for (const auto& s : c->states) {
+      for (const auto& f : s.frames) {
+        for (const Sprite* sprite : f.sprites) {
+          EXPECT_FALSE(sprite->missing) << s.name << ": " << sprite->name;
+        }
+      }
+    }
+  }
+}
+
+// What a zombie looks like after something happens to it: the body's sprite (a name or, with a
+// trailing '_', a frame family) and the armour's (empty: no armour drawn).
+struct ZombieLook {
+  const char* name;
+  const char* prefab;
+  std::function<void(Content&, GameObject*)> act;
+  double after;  // seconds stepped after `act`
+  const char* state;
+  const char* body;
+  const char* armour;
+};
+
+void PrintTo(const ZombieLook& c, std::ostream* os) { *os << c.name; }
+
+class ZombieLooks : public Content, public ::testing::WithParamInterface<ZombieLook> {
+ public:
+  // A plant planted just in front of the zombie, so that the zombie's own attack stops it.
+  static void PlantInFront(Content&, GameObject* zombie) {
+    auto* plant = Instantiate(Prefab::Load("nutwall"), StageMap::GetPlantPos(2, 4));
+    plant->GetComponent<PlantGrow>()->grow(2, 4);
+    zombie->transform().localPosition = StageMap::GetPlantPos(2, 4) + Vec3{0.3f, 0, 0};
+  }
+  static std::function<void(Content&, GameObject*)> Hit(int val) {
+    return [val](Content&, GameObject* z) { z->GetComponent<ZombieHealthy>()->Damage(val); };
+  }
+};
+
+TEST_P(ZombieLooks, BodyAndArmourFollowTheAnimatorParameters) {
+  const ZombieLook& c = GetParam();
+  GameObject* z = Make(c.prefab, StageMap::GetPlantPos(2, 8));
+  ASSERT_TRUE(z);
+  z->GetComponent<ZombieMove>()->row = 2;
+  z->GetComponent<ZombieMove>()->speed = 0;
+  engine.Step();
+  if (c.act) c.act(*this, z);
+  RunFor(c.after);
+
+  Animator* animator = z->transform().Find("zombie")->GetComponent<Animator>();
+  EXPECT_EQ(animator->currentState(), c.state);
+  std::string body = SpriteName(z, "zombie");
+  std::string_view want = c.body;
+  if (want.back() == '_') {
+    EXPECT_TRUE(StartsWith(body, want)) << body;
+  } else {
+    EXPECT_EQ(body, want);
+  }
+  GameObject* armour = z->transform().Find("zombie/armor");
+  if (c.armour[0]) {
+    ASSERT_TRUE(armour);
+    EXPECT_TRUE(armour->activeInHierarchy());
+    EXPECT_EQ(SpriteName(z, "zombie/armor"), c.armour);
+  } else if (armour) {
+    EXPECT_FALSE(armour->activeInHierarchy()) << SpriteName(z, "zombie/armor");
+  }
+}
+
+const auto kBoom = [](Content&, GameObject* z) { z->GetComponent<ZombieHealthy>()->BoomDie(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZombieLooks,
+    ::testing::Values(
+        ZombieLook{"BasicWalks", "zombie_basic", nullptr, 0.5, "walk", "zombie_walk_", ""},
+        ZombieLook{"BasicEatsThePlantInFront", "zombie_basic", ZombieLooks::PlantInFront, 0.3,
+                   "eat", "zombie_eat_", ""},
+        ZombieLook{"BasicAt90StillWhole", "zombie_basic", ZombieLooks::Hit(180), 0.3, "walk",
+                   "zombie_walk_", ""},
+        ZombieLook{"BasicBelow90LosesAnArm", "zombie_basic", ZombieLooks::Hit(181), 0.3,
+                   "hurt_walk", "zombie_hurt_walk_", ""},
+        ZombieLook{"HurtBasicEats", "zombie_basic",
+                   [](Content& t, GameObject* z) {
+                     ZombieLooks::Hit(200)(t, z);
+                     ZombieLooks::PlantInFront(t, z);
+                   },
+                   0.3, "hurt_eat", "zombie_hurt_eat_", ""},
+        ZombieLook{"BasicDiesAndLiesStill", "zombie_basic", ZombieLooks::Hit(270), 1.5, "die",
+                   "zombie_die_3", ""},
+        ZombieLook{"EatingBasicKilledByAMowerDies", "zombie_basic",
+                   [](Content& t, GameObject* z) {
+                     ZombieLooks::PlantInFront(t, z);
+                     t.engine.Run(10);
+                     ZombieLooks::Hit(10000)(t, z);
+                   },
+                   0.1, "die", "zombie_die_0", ""},
+        ZombieLook{"BasicBurns", "zombie_basic", kBoom, 0.5, "burnt", "zombie_burnt", ""},
+        ZombieLook{"BurntBasicTurnsToAsh", "zombie_basic", kBoom, 1.5, "ash", "zombie_ash", ""},
+        ZombieLook{"ConeWhole", "zombie_cone", nullptr, 0.3, "walk_cone0", "zombie_walk_",
+                   "cone_0"},
+        ZombieLook{"ConeEatsWithItsCone", "zombie_cone", ZombieLooks::PlantInFront, 0.3,
+                   "eat_cone0", "zombie_eat_", "cone_0"},
+        ZombieLook{"ConeDentedBelow461", "zombie_cone", ZombieLooks::Hit(180), 0.3, "walk_cone1",
+                   "zombie_walk_", "cone_1"},
+        ZombieLook{"ConeCrackedBelow371", "zombie_cone", ZombieLooks::Hit(270), 0.3, "walk_cone2",
+                   "zombie_walk_", "cone_2"},
+        ZombieLook{"ConeKeepsItsLastPieceAt271", "zombie_cone", ZombieLooks::Hit(369), 0.3,
+                   "walk_cone2", "zombie_walk_", "cone_2"},
+        ZombieLook{"ConeGoneAt270", "zombie_cone", ZombieLooks::Hit(370), 0.3, "walk",
+                   "zombie_walk_", ""},
+        ZombieLook{"ConeFromFullToHurtInOneHit", "zombie_cone", ZombieLooks::Hit(600), 0.3,
+                   "hurt_walk", "zombie_hurt_walk_", ""},
+        ZombieLook{"ConeDiesWithoutItsCone", "zombie_cone", ZombieLooks::Hit(10000), 0.3, "die",
+                   "zombie_die_", ""},
+        ZombieLook{"ConeBurnsWithoutItsCone", "zombie_cone", kBoom, 0.3, "burnt", "zombie_burnt",
+                   ""},
+        ZombieLook{"BucketWhole", "zombie_bucket", nullptr, 0.3, "walk_bucket0", "zombie_walk_",
+                   "bucket_0"},
+        ZombieLook{"BucketDented", "zombie_bucket", ZombieLooks::Hit(400), 0.3, "walk_bucket1",
+                   "zombie_walk_", "bucket_1"},
+        ZombieLook{"BucketGone", "zombie_bucket", ZombieLooks::Hit(1100), 0.3, "walk",
+                   "zombie_walk_", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Content, ArmourIsDrawnJustAboveItsZombieInTheZombiesRow) {
+  GameObject* z = Make("zombie_cone", StageMap::GetPlantPos(3, 8));
+  z->GetComponent<ZombieSpriteDisplay>()->SetOrderByRow(3);
+  engine.Step();
+  EXPECT_EQ(Renderer(z, "zombie")->sortingOrder, 4002);
+  EXPECT_EQ(Renderer(z, "zombie/armor")->sortingOrder, 4003);
+  // A row change in mid-frame (a garlic bite) shows in that same frame's drawing.
+  z->GetComponent<ZombieSpriteDisplay>()->SetOrderByRow(1);
+  engine.Step();
+  EXPECT_EQ(Renderer(z, "zombie/armor")->sortingOrder, 2003);
+}
+
+// A plant's picture after its hit points fell by `damage`.
+struct PlantLook {
+  const char* prefab;
+  int damage;
+  const char* sprite;
+};
+
+TEST_F(Content, PlantPicturesFollowTheirHitPoints) {
+  const PlantLook cases[] = {
+      {"nutwall", 0, "nutwall_0"},         {"nutwall", 1333, "nutwall_0"},
+      {"nutwall", 1334, "nutwall_1"},      {"nutwall", 2666, "nutwall_1"},
+      {"nutwall", 2667, "nutwall_2"},      {"garlic", 0, "garlic_0"},
+      {"garlic", 200, "garlic_1"},         {"garlic", 300, "garlic_2"},
+      {"hypnoshroom", 100, "hypnoshroom"},
+  };
+  for (const PlantLook& c : cases) {
+    SCOPED_TRACE(std::string(c.prefab) + " -" + std::to_string(c.damage));
+    GameObject* p = Make(c.prefab, StageMap::GetPlantPos(1, 2));
+    p->GetComponent<PlantGrow>()->grow(1, 2);
+    auto* healthy = p->GetComponent<PlantHealthy>();
+    healthy->Damage(c.damage);
+    // Only the nut wall's health hands its hit points on; the garlic's machine is fed here.
+    if (Animator* a = p->transform().Find("plant")->GetComponent<Animator>();
+        a && !dynamic_cast<CrackPlantHealthy*>(healthy))
+      a->SetInteger("hp", healthy->hp);
+    RunFor(0.2);
+    EXPECT_EQ(SpriteName(p, "plant"), c.sprite);
+    EXPECT_EQ(Renderer(p, "plant")->sortingOrder, 2000);
+    Destroy(p);
+    engine.Step();
+    GameModel::GetInstance().Clear();
+  }
+}
+
+TEST_F(Content, PeashooterBreathesWithItsFeetOnTheGround) {
+  GameObject* p = Make("peashooter", StageMap::GetPlantPos(0, 0));
+  Transform& picture = p->transform().Find("plant")->transform();
+  float tallest = 1;
+  for (int i = 0; i < 80; ++i) {
+    engine.Step();
+    const float s = picture.localScale.y;
+    tallest = std::max(tallest, s);
+    // The ground contact lies 0.28 below the origin at scale 1.
+    EXPECT_NEAR(picture.localPosition.y - 0.28f * s, -0.28f, 1e-3f);
+  }
+  EXPECT_GT(tallest, 1.03f);
+  EXPECT_EQ(SpriteName(p, "plant"), "peashooter_0");
+}
+
+}  // namespace
+}  // namespace game
