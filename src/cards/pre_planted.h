@@ -1,8 +1,10 @@
-// A plant that a stage scene puts on the lawn from the start: it takes its cell once the
-// stage controller has reset the lawn (one frame in), as if it had been planted there.
+// A plant that a stage scene puts on the lawn from the start: one frame in, once the stage
+// controller has reset the lawn, it makes the plant from its template and plants it in its
+// cell as if the player had. Several can sit on one object.
 #pragma once
 
 #include "platform/engine.h"
+#include "platform/prefab.h"
 
 namespace game {
 using namespace lg;
@@ -11,6 +13,7 @@ class PrePlanted : public Component {
   LG_COMPONENT(PrePlanted)
  public:
   static void Describe(TypeBuilder& t);
+  const Prefab* plant = nullptr;
   int row = 0;
   int col = 0;
 
