@@ -49,6 +49,20 @@ class Window {
 // size and saves it as PNG. Needs no window or display.
 bool SaveScreenshotPng(const std::string& file);
 
+// A drawing target for benchmarks and tools: the software renderer over an RGBA image, or an
+// accelerated renderer on a hidden window. Draws the current engine's frame.
+class DrawTarget {
+ public:
+  enum class Kind { Software, Accelerated };
+  // Null, with a log line, when this kind cannot be made here (no display, no GPU context).
+  static std::unique_ptr<DrawTarget> Create(Kind kind, int width, int height);
+  virtual ~DrawTarget() = default;
+  virtual void DrawFrame() = 0;  // draw and present, waiting until the pixels are done
+  // Loads the textures of every sprite named (rasterising SVGs); returns how many loaded.
+  virtual int LoadSprites(const std::vector<std::string>& names) = 0;
+  virtual std::string rendererName() const = 0;
+};
+
 // Reads a PNG (or any image SDL_image knows) as RGBA bytes, row by row from the top; for tests
 // and tools that check screenshots.
 struct Image {

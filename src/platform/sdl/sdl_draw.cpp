@@ -13,8 +13,8 @@
 namespace lg::sdl {
 
 namespace {
-// SVGs are rasterised for the size they cover on a 1080-pixel-high screen, so they stay crisp
-// on today's phones without re-rasterising when the window is resized.
+// A window's SVGs are rasterised for the size they cover on a 1080-pixel-high screen, so they
+// stay crisp on today's phones without re-rasterising when the window is resized.
 constexpr float kRasterScreenHeight = 1080;
 constexpr int kMaxTextureSide = 4096;
 }  // namespace
@@ -67,7 +67,10 @@ SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
   if (ext == ".svg" && s.width > 0 && s.height > 0) {
     const Camera* cam = Camera::main();
     float ortho = cam ? std::max(cam->orthographicSize, 0.01f) : 3.0f;
-    float k = kRasterScreenHeight / (2 * ortho) / std::max(s.pixelsPerUnit, 0.001f);
+    // The software renderer draws one frame at a known size: rasterise for exactly that, so
+    // its blits need no scaling.
+    const float screenH = software_ ? static_cast<float>(Screen::height()) : kRasterScreenHeight;
+    float k = screenH / (2 * ortho) / std::max(s.pixelsPerUnit, 0.001f);
     k = std::clamp(k, 0.25f, 4.0f);
     float side = static_cast<float>(std::max(s.width, s.height)) * k;
     if (side > kMaxTextureSide) k *= kMaxTextureSide / side;
@@ -160,8 +163,13 @@ bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FP
                      std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy)};
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle * 180.0 / Mathf::PI, nullptr,
-                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  const double degrees = angle * 180.0 / Mathf::PI;
+  if (!mirrored && std::fabs(std::remainder(degrees, 360.0)) < 0.01) {
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);  // the plain blit; Ex rotates through a copy
+  } else {
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, degrees, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
   return true;
 }
 

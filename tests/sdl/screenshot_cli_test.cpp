@@ -1,0 +1,90 @@
+// The game binary's headless screenshots: a scene of solid test sprites laid over the game's
+// assets, run with --screenshot, and the PNG's pixels read back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace lg {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+std::string Solid(const char* colour) {
+  return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)") +
+         R"(<rect width="100" height="100" fill=")" + colour + R"("/></svg>)";
+}
+
+std::string SpriteObject(const char* name, const char* sprite, const char* position,
+                         const char* extra = "") {
+  return std::string(R"({"name": ")") + name + R"(", "position": )" + position + extra +
+         R"(, "components": [{"type": "SpriteRenderer", "sprite": ")" + sprite +
+         R"(", "sortingOrder": 50)" +
+         (std::string(name) == "fill" ? R"(, "material": "half")" : "") + "}]}";
+}
+
+class ScreenshotCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lg_sdl_cli_" + std::to_string(::getpid()));
+    WriteFile(dir_ / "sprites/t_red.svg", Solid("#ff0000"));
+    WriteFile(dir_ / "sprites/t_green.svg", Solid("#00ff00"));
+    WriteFile(dir_ / "sprites/t_halves.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+              R"(<rect width="50" height="100" fill="#ff0000"/>)"
+              R"(<rect x="50" width="50" height="100" fill="#0000ff"/></svg>)");
+    WriteFile(dir_ / "materials/half.material.json",
+              R"({"shader": "fill", "direction": "leftToRight", "floats": {"_Progress": 0.5}})");
+    // Camera 3 units up from the centre: at 640×360 one world unit is 60 pixels.
+    WriteFile(
+        dir_ / "scenes/ShotTest.scene.json",
+        std::string(R"({"name": "ShotTest", "objects": [)") +
+            R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],)"
+            R"( "components": [{"type": "Camera", "orthographicSize": 3,)"
+            R"( "backgroundColor": [0, 0, 0, 1]}]},)" +
+            SpriteObject("red", "t_red", "[-3, 1, 0]") + "," +
+            SpriteObject("mirrored", "t_halves", "[0, 1, 0]", R"(, "rotation": [0, 180, 0])") +
+            "," + SpriteObject("fill", "t_green", "[3, 1, 0]") + "]}");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+TEST_F(ScreenshotCli, WritesThePngAtTheRequestedSizeWithSpritesInPlace) {
+  const std::string png = (dir_ / "shot.png").string();
+  const std::string cmd = std::string(LAWNGUARD_BINARY) + " --headless --assets " + dir_.string() +
+                          " --scene ShotTest --size 640x360 --screenshot " + png +
+                          " --screenshot-at 0.1 > " + (dir_ / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+  sdl::Image img;
+  ASSERT_TRUE(sdl::LoadImage(png, img));
+  EXPECT_EQ(img.width, 640);
+  EXPECT_EQ(img.height, 360);
+  auto at = [&](float x, float y) {
+    return img.At(static_cast<int>(320 + x * 60), static_cast<int>(180 - y * 60));
+  };
+  using Rgba = std::array<int, 4>;
+  EXPECT_EQ(at(-3, 1), (Rgba{255, 0, 0, 255}));
+  // Turned half round about y: the blue half is now on the left.
+  EXPECT_EQ(at(-0.25f, 1), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(at(0.25f, 1), (Rgba{255, 0, 0, 255}));
+  // Filled to one half from the left.
+  EXPECT_EQ(at(2.75f, 1), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(at(3.25f, 1), (Rgba{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace lg
