@@ -51,7 +51,6 @@ class TextCache {
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
   std::unordered_map<int, TTF_Font*> fonts_;
-  std::string scratch_;  // NUL-terminated copy for SDL_ttf, reused
   uint64_t frame_ = 0;
 };
 
