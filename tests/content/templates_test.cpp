@@ -115,6 +115,8 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
       EXPECT_NE(animator->controller, nullptr);
       for (const char* p : {"isAttacking", "hp", "boomDie"})
         EXPECT_TRUE(animator->HasParameter(Animator::StringToHash(p))) << p;
+      // The machine starts from the template's hit points: nothing sets "hp" before a hit.
+      EXPECT_EQ(animator->GetInteger("hp"), go->GetComponent<ZombieHealthy>()->hp);
       EXPECT_TRUE(body->GetComponent<Blink>());
       EXPECT_TRUE(Renderer(go, "shadow"));
     }
@@ -123,6 +125,11 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
       EXPECT_TRUE(go->GetComponent<PlantHealthy>());
       EXPECT_TRUE(go->GetComponent<PlantSpriteDisplay>());
       EXPECT_TRUE(Renderer(go, "plant"));
+      auto* animator = go->GetComponentInChildren<Animator>(true);
+      auto* healthy = go->GetComponent<PlantHealthy>();
+      if (animator && healthy && animator->HasParameter(Animator::StringToHash("hp"))) {
+        EXPECT_EQ(animator->GetInteger("hp"), healthy->hp);
+      }
     }
     // Shadows lie under everything of the lawn's rows, whatever the row.
     if (SpriteRenderer* shadow = Renderer(go, "shadow")) {
