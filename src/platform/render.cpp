@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/asset_database.h"
+#include "platform/asset_json.h"
 #include "platform/log.h"
 
 namespace lg {
@@ -98,10 +99,7 @@ struct SpriteMeta {
 void ReadSidecar(Sprite& s, const std::filesystem::path& file) {
   ReadContext ctx;
   ctx.file = AssetDatabase::Display(file);
-  auto text = AssetDatabase::ReadFile(file);
-  if (!text) ctx.Fail("cannot be read");
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) ctx.Fail("not valid JSON");
+  Json j = ReadAssetJson(file, ctx.file);
   SpriteMeta meta;
   Codec<SpriteMeta>::Read(meta, j, ctx);
   if (!(meta.pixelsPerUnit > 0)) {
@@ -206,10 +204,7 @@ std::unique_ptr<Material> ParseMaterial(const std::string& name,
                                         const std::filesystem::path& file) {
   ReadContext ctx;
   ctx.file = AssetDatabase::Display(file);
-  auto text = AssetDatabase::ReadFile(file);
-  if (!text) ctx.Fail("cannot be read");
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) ctx.Fail("not valid JSON");
+  Json j = ReadAssetJson(file, ctx.file);
   if (!j.is_object()) ctx.Expected("an object", j);
   auto m = std::make_unique<Material>();
   m->name = name;
