@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 
 namespace lg {
@@ -146,6 +147,31 @@ TEST_F(EngineFrame, ExceptionEndsOnlyItsOwnSequence) {
   engine.Run(3);
   EXPECT_TRUE(Log::Contains("boom"));
   EXPECT_TRUE(engine.IsSequenceRunning(forever));
+}
+
+TEST_F(EngineFrame, TimeScaleZeroHoldsWaitsAndSchedulesWhileUpdatesAndInputRun) {
+  Probe* a = Make("a");
+  a->StartSequence(a->Waits(0.03f));
+  a->Invoke("Ping", 0.02f);
+  engine.Step();
+  engine.SetTimeScale(0);
+  auto* input = engine.GetModule<Input>();
+  int updates = a->updates;
+  for (int i = 0; i < 20; ++i) {
+    input->Inject({InputEvent::Type::KeyDown, 0, 0, 0, KeyCode::M});
+    input->Inject({InputEvent::Type::KeyUp, 0, 0, 0, KeyCode::M});
+    engine.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::M));
+  }
+  EXPECT_EQ(a->updates, updates + 20);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.01f);
+  EXPECT_FALSE(Traced("a.seq after@21"));
+  EXPECT_TRUE(a->IsInvoking("Ping"));
+  engine.SetTimeScale(1);
+  engine.Run(2);  // the rest of both delays: 0.01 and 0.02 s
+  EXPECT_TRUE(Traced("a.Ping@22"));
+  EXPECT_TRUE(Traced("a.seq after@23"));
 }
 
 TEST_F(EngineFrame, NamedSequenceStops) {
