@@ -24,6 +24,8 @@ struct Timeline {
   std::vector<Action> actions;
   std::vector<Probe> probes;
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const Timeline& t, std::ostream* os) { *os << t.name; }
 
 class AbnormalStateTimeline : public StageFixture,
                               public ::testing::WithParamInterface<Timeline> {};

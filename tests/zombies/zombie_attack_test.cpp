@@ -85,6 +85,7 @@ struct TargetCase {
   std::vector<std::pair<int, float>> plants;  // column, x (moved off the cell when needed)
   int expectedCol;                            // -1: none
 };
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class ZombieTargetChoice : public ZombieAttackTest,
                            public ::testing::WithParamInterface<TargetCase> {};
