@@ -1,0 +1,103 @@
+// Broken content laid over the game's assets stops the runner at once with one line that
+// names the file and what is wrong in it, before the save file is touched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace e2e {
+namespace {
+
+json RealAsset(const std::string& rel) { return ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / rel); }
+
+// The real DayStage with one change to its GameController.
+std::string DayStageWith(const std::string& field, const json& value) {
+  json scene = RealAsset("scenes/DayStage.scene.json");
+  for (auto& o : scene["objects"]) {
+    if (o.value("name", "") != "GameController") continue;
+    for (auto& c : o["components"]) {
+      if (c["type"] == "GameController") c[json::json_pointer(field)] = value;
+    }
+  }
+  return scene.dump(1);
+}
+
+struct BadCase {
+  const char* what;
+  std::string scene;                                       // run with --scene
+  std::vector<std::pair<std::string, std::string>> files;  // laid over the assets
+  std::vector<std::string> named;                          // the reason line names each of these
+};
+
+std::vector<BadCase> Cases() {
+  return {
+      {"wrong field type deep in the wave table",
+       "DayStage",
+       {{"scenes/DayStage.scene.json", DayStageWith("/waves/1/percentage", "half")}},
+       {"scenes/DayStage.scene.json", "waves[1].percentage", "number"}},
+      {"unknown component",
+       "Odd",
+       {{"scenes/Odd.scene.json",
+         R"({"name": "Odd", "objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]},
+             {"name": "Thing", "components": [{"type": "ZombieFlyer"}]}]})"}},
+       {"scenes/Odd.scene.json", "ZombieFlyer"}},
+      {"missing template for a scene object",
+       "Odd",
+       {{"scenes/Odd.scene.json",
+         R"({"name": "Odd", "objects": [{"prefab": "zombie_giant", "name": "Boss"}]})"}},
+       {"scenes/Odd.scene.json", "zombie_giant"}},
+      {"missing template named by a field",
+       "DayStage",
+       {{"scenes/DayStage.scene.json", DayStageWith("/Zombie3", "zombie_pole")}},
+       {"scenes/DayStage.scene.json", "Zombie3", "zombie_pole"}},
+      {"scene file cut short",
+       "DayStage",
+       {{"scenes/DayStage.scene.json", DayStageWith("/initSun", 50).substr(0, 400)}},
+       {"scenes/DayStage.scene.json"}},
+  };
+}
+
+void ExpectCleanStop(const BadCase& c) {
+  SCOPED_TRACE(c.what);
+  TempDir dir;
+  for (const auto& [rel, text] : c.files) dir.Put("assets/" + rel, text);
+  const std::string saved = R"({"Level": 3})";
+  dir.Put("kept.json", saved);
+  for (const fs::path& store : {dir / "kept.json", dir / "fresh.json"}) {
+    RunResult r = RunGame({"--assets", (dir / "assets").string(), "--scene", c.scene, "--until",
+                           "2", "--store", store.string(), "--dump", (dir / "dump.json").string()},
+                          dir.path());
+    EXPECT_NE(r.status, 0);
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    for (const std::string& part : c.named) {
+      EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0] << "\nlacks: " << part;
+    }
+    EXPECT_FALSE(fs::exists(dir / "dump.json"));
+  }
+  EXPECT_EQ(ReadAll(dir / "kept.json"), saved);
+  EXPECT_FALSE(fs::exists(dir / "fresh.json"));
+}
+
+TEST(BadContent, RunnerStopsWithOneLineNamingTheFileAndLeavesTheSaveAlone) {
+  for (const BadCase& c : Cases()) ExpectCleanStop(c);
+}
+
+// Disabled: template field values are read only when the first copy is made, so today the
+// stage starts, the wave sequence ends at the first zombie with a log line and the run exits 0
+// with a stage that can never be won.
+TEST(BadContent, DISABLED_WrongFieldTypeInATemplateTheStageUsesStopsTheRun) {
+  json zombie = RealAsset("prefabs/zombie_basic.prefab.json");
+  for (auto& c : zombie["components"]) {
+    if (c["type"] == "ZombieAttack") c["cd"] = "slow";
+  }
+  ExpectCleanStop({"wrong field type in a template the stage uses",
+                   "DayStage",
+                   {{"prefabs/zombie_basic.prefab.json", zombie.dump(1)}},
+                   {"prefabs/zombie_basic.prefab.json", "cd"}});
+}
+
+}  // namespace
+}  // namespace e2e
