@@ -1,0 +1,114 @@
+// Frame cost of a crowded lawn on the game's real templates: 45 plants, one per cell, and a
+// crowd of zombie_basic and zombie_cone over the five rows, a fifth of them eating the
+// nutwalls of the right-hand column and the rest walking in from the right. Only
+// Engine::Step() is timed; nothing is drawn. Sounds are silent stand-ins here.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "cards/plant_grow.h"
+#include "core/game_model.h"
+#include "core/stage_map.h"
+#include "plants/sprite_display.h"
+#include "platform/asset_database.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefab.h"
+#include "zombies/zombie_move.h"
+
+namespace {
+
+using namespace lg;
+using game::GameModel;
+using game::StageMap;
+
+// Within this many frames no walker reaches a plant and no eaten nutwall falls, so the crowd
+// keeps its mix of eaters and walkers; then the lawn is built anew (untimed).
+constexpr int kFramesPerLawn = 180;
+
+class Lawn {
+ public:
+  explicit Lawn(int zombies) : zombies_(zombies) {
+    Log::SetEcho(false);
+    AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS});
+  }
+
+  Engine& engine() { return *engine_; }
+  int eating = 0;
+  int walking = 0;
+
+  void Build() {
+    engine_.reset();
+    GameModel& model = GameModel::GetInstance();
+    model.Clear();
+    engine_ = std::make_unique<Engine>(EngineConfig{1.0 / 60.0, 3});
+    const char* plants[] = {"peashooter", "nutwall", "garlic", "hypnoshroom"};
+    for (int row = 0; row < StageMap::ROW_MAX; ++row) {
+      for (int col = 0; col < StageMap::COL_MAX; ++col) {
+        // The eaten column holds nutwalls, which outlast a lawn's frames.
+        const char* name = col == StageMap::COL_MAX - 1 ? "nutwall" : plants[(row + col) % 4];
+        GameObject* go = Instantiate(Prefab::Load(name), StageMap::GetPlantPos(row, col));
+        go->GetComponent<game::PlantGrow>()->grow(row, col);
+      }
+    }
+    const Prefab* kinds[] = {Prefab::Load("zombie_basic"), Prefab::Load("zombie_cone")};
+    const int perRow = zombies_ / StageMap::ROW_MAX;
+    const float plantX = StageMap::GetPlantPos(0, StageMap::COL_MAX - 1).x;
+    for (int i = 0; i < zombies_; ++i) {
+      int row = i % StageMap::ROW_MAX;
+      int k = i / StageMap::ROW_MAX;  // place within its row
+      const int eaters = perRow / 5;
+      bool eats = k < eaters;
+      // Eaters stand within bite range of the last nutwall; walkers start 1.4 to 6.4 units
+      // right of it and walk at most 0.6 in a lawn's frames.
+      float x =
+          eats ? plantX + 0.1f + 0.6f * static_cast<float>(k) / static_cast<float>(eaters)
+               : plantX + 1.4f +
+                     5.0f * static_cast<float>(k - eaters) / static_cast<float>(perRow - eaters);
+      GameObject* z = Instantiate(kinds[i % 2], {});
+      Vec3 at = StageMap::GetZombiePos(row);
+      at.x = x;
+      z->transform().SetPosition(at);
+      z->GetComponent<game::ZombieMove>()->row = row;
+      z->GetComponent<game::SpriteDisplay>()->SetOrderByRow(row);
+      model.zombieList[static_cast<size_t>(row)].push_back(z);
+    }
+    engine_->Step();  // starts every component; the eaters stop at their plants
+    eating = walking = 0;
+    for (const auto& list : model.zombieList) {
+      for (const auto& z : list) {
+        bool walks = z->GetComponent<game::ZombieMove>()->enabled();
+        walking += walks;
+        eating += !walks;
+      }
+    }
+  }
+
+ private:
+  int zombies_;
+  std::unique_ptr<Engine> engine_;
+};
+
+void BM_CrowdedLawnStep(benchmark::State& state) {
+  Lawn lawn(static_cast<int>(state.range(0)));
+  lawn.Build();
+  int frames = 0;
+  for (auto _ : state) {
+    if (frames == kFramesPerLawn) {
+      state.PauseTiming();
+      lawn.Build();
+      frames = 0;
+      state.ResumeTiming();
+    }
+    lawn.engine().Step();
+    ++frames;
+  }
+  state.counters["eating"] = lawn.eating;
+  state.counters["walking"] = lawn.walking;
+  state.counters["plants"] = 45;
+}
+BENCHMARK(BM_CrowdedLawnStep)->Arg(300)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
