@@ -27,17 +27,31 @@ PrefabCache& Cache() {
 }
 
 // Shape checks at load time, so a typo surfaces when the scene is read, not mid-stage.
-// Values are read (and checked) when an instance is built.
 void CheckNode(const Json& node, ReadContext& ctx, const std::string& location);
 
+// Keys must be fields of the type, and values must read as those fields: a template with a
+// bad value fails when it is loaded (so a scene naming it fails to load), not at its first
+// instance in the middle of a stage. Values go into a scratch component that is thrown away.
 void CheckComponentKeys(const TypeInfo& type, const Json& fields, ReadContext& ctx,
                         bool allowType) {
+  std::unique_ptr<Component> scratch = type.factory ? type.factory() : nullptr;
+  const size_t deferredBefore = ctx.deferred.size();
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const std::string& key = it.key();
-    if ((allowType && key == "type") || key == "enabled" || type.FindField(key)) continue;
+    if (allowType && key == "type") continue;
     ctx.Push(key);
-    ctx.Fail("unknown field");
+    if (key == "enabled") {
+      if (!it.value().is_boolean()) ctx.Expected("true or false", it.value());
+    } else if (const FieldInfo<Component>* field = type.FindField(key)) {
+      if (scratch) field->read(*scratch, it.value(), ctx);
+    } else {
+      ctx.Fail("unknown field");
+    }
+    ctx.Pop();
   }
+  // Object paths are resolved when an instance is built; drop what the scratch deferred.
+  ctx.deferred.erase(ctx.deferred.begin() + static_cast<std::ptrdiff_t>(deferredBefore),
+                     ctx.deferred.end());
 }
 
 void CheckInstance(const Json& node, ReadContext& ctx, const std::string& location) {
@@ -159,7 +173,18 @@ void Codec<const Prefab*>::Read(const Prefab*& v, const Json& j, ReadContext& ct
     return;
   }
   if (!j.is_string()) ctx.Expected("a prefab name", j);
-  v = Prefab::Load(j.get<std::string>());
+  // A template may name itself (or one that names it back) in a field: while it is being
+  // checked, only its existence is asked for.
+  const std::string name = j.get<std::string>();
+  const auto& chain = Cache().loading;
+  if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+    if (!AssetDatabase::Instance().Find("prefabs", name, {".prefab.json"})) {
+      ctx.Fail("prefab `" + name + "` not found");
+    }
+    v = nullptr;
+    return;
+  }
+  v = Prefab::Load(name);
   if (!v) ctx.Fail("prefab `" + j.get<std::string>() + "` not found");
 }
 

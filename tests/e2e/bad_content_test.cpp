@@ -85,10 +85,9 @@ TEST(BadContent, RunnerStopsWithOneLineNamingTheFileAndLeavesTheSaveAlone) {
   for (const BadCase& c : Cases()) ExpectCleanStop(c);
 }
 
-// Disabled: template field values are read only when the first copy is made, so today the
-// stage starts, the wave sequence ends at the first zombie with a log line and the run exits 0
-// with a stage that can never be won.
-TEST(BadContent, DISABLED_WrongFieldTypeInATemplateTheStageUsesStopsTheRun) {
+// A bad value in a template the stage names must stop the load, not end the waves at the first
+// zombie of a stage that could then never be won.
+TEST(BadContent, WrongFieldTypeInATemplateTheStageUsesStopsTheRun) {
   json zombie = RealAsset("prefabs/zombie_basic.prefab.json");
   for (auto& c : zombie["components"]) {
     if (c["type"] == "ZombieAttack") c["cd"] = "slow";

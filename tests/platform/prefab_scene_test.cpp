@@ -266,6 +266,11 @@ const ErrorCase kErrors[] = {
      R"({"objects": [{"name": "A"}, {"prefab": "P"}]})",
      "assets/prefabs/P.prefab.json: components[0] (PsProbe): field `hp`: expected a number, got "
      "a string"},
+    {"bad value in a template named by a field",
+     R"({"components": [{"type": "PsProbe", "hp": "many"}]})",
+     R"({"objects": [{"name": "A", "components": [{"type": "PsProbe", "spawn": "P"}]}]})",
+     "assets/prefabs/P.prefab.json: components[0] (PsProbe): field `hp`: expected a number, got "
+     "a string"},
     {"unknown field inside the template", R"({"children": [{"name": "k",
        "components": [{"type": "PsProbe", "speed": 1}]}]})",
      R"({"objects": [{"prefab": "P"}]})",
@@ -292,6 +297,15 @@ const ErrorCase kErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(AssetErrors, PrefabSceneErrors, ::testing::ValuesIn(kErrors));
+
+TEST_F(PrefabScene, TemplateMayNameItselfInAField) {
+  WritePrefab("P", R"({"components": [{"type": "PsProbe", "spawn": "P", "hp": 4}]})");
+  WriteScene("S", R"({"objects": [{"prefab": "P", "name": "Seed"}]})");
+  engine_.LoadSceneNow("S");
+  GameObject* seed = engine_.Find("Seed");
+  ASSERT_NE(seed, nullptr);
+  EXPECT_EQ(seed->GetComponent<PsProbe>()->spawn, Prefab::Load("P"));
+}
 
 TEST_F(PrefabScene, SceneLoadKeepsSurvivorsAndAFailedLoadKeepsTheOldScene) {
   WriteScene("A",
