@@ -23,6 +23,7 @@ struct Run {
   Json dumps = Json::array();
   size_t nextDump = 0;
   bool shotTaken = false;
+  bool dumpsWritten = false;
   bool failed = false;
 
   // Dumps and screenshots whose time has come.
@@ -34,8 +35,16 @@ struct Run {
       ++nextDump;
       wrote = true;
     }
-    if (wrote && !WriteJsonFile(o.dump, Json{{"dumps", dumps}})) failed = true;
+    // Written once, when the last time is reached: rewriting at every time grows with their
+    // square. A run that ends earlier writes what it has (WriteDumps).
+    if (wrote && nextDump == o.dumpAt.size()) WriteDumps();
     if (o.screenshotAt && !shotTaken && *o.screenshotAt <= now + kTimeSlack) Shoot();
+  }
+
+  void WriteDumps() {
+    if (dumpsWritten || o.dump.empty()) return;
+    dumpsWritten = true;
+    if (!WriteJsonFile(o.dump, Json{{"dumps", dumps}})) failed = true;
   }
 
   void Shoot() {
@@ -100,6 +109,7 @@ int RunHeadless(const Options& o) {
     if (!o.dump.empty() && o.dumpAt.empty() && !WriteJsonFile(o.dump, Snapshot(engine))) {
       run.failed = true;
     }
+    if (!o.dumpAt.empty() && !run.dumps.empty()) run.WriteDumps();
     if (run.failed) return Fail("could not write every dump or screenshot (see the log)", 1);
     return 0;
   } catch (const StartupError& e) {
