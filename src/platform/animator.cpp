@@ -179,16 +179,16 @@ void Animator::EnsureBound() {
 
   for (const auto& s : controller->states) {
     hookStart_.push_back(static_cast<int>(hooks_.size()));
-    for (const auto& spec : s.hooks) {
-      Component* c = engine.AddComponentRaw(self, *spec.type);
+    for (const auto& hookDef : s.hooks) {
+      Component* c = engine.AddComponentRaw(self, *hookDef.type);
       ReadContext ctx;
       ctx.file = controller->file;
-      ctx.location = spec.location;
+      ctx.location = hookDef.location;
       ctx.findObject = [&self](std::string_view path) -> GameObject* {
         return path.empty() ? &self : self.transform().Find(path);
       };
       try {
-        ReadFields(*c, spec.type->fields, spec.fields, ctx);
+        ReadFields(*c, hookDef.type->fields, hookDef.fields, ctx);
         ctx.ResolveDeferred();
       } catch (const AssetError& e) {
         Log::Write(e.what());  // the file was checked when loaded: only references fail here

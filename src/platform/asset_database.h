@@ -23,8 +23,9 @@ class AssetDatabase {
   uint64_t generation() const { return generation_; }
 
   // assets/<subfolder>/<name><ext> from the last folder that has it, trying extensions in order.
-  std::optional<std::filesystem::path> Find(std::string_view subfolder, std::string_view name,
-                                            std::initializer_list<std::string_view> extensions) const;
+  std::optional<std::filesystem::path> Find(
+      std::string_view subfolder, std::string_view name,
+      std::initializer_list<std::string_view> extensions) const;
   // Every name (file name less `extension`) under <subfolder> across all folders, sorted.
   std::vector<std::string> List(std::string_view subfolder, std::string_view extension) const;
   // A path as shown in messages: relative to its asset folder, prefixed with "assets/".

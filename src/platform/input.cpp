@@ -11,10 +11,12 @@ const ModuleRegistrar kRegistrar(10, [](Engine&) -> std::unique_ptr<EngineModule
 });
 
 constexpr const char* kNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "Return", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down", "F1", "F2",
-    "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None",      "A",   "B",    "C",     "D",  "E",    "F",   "G",     "H",      "I",
+    "J",         "K",   "L",    "M",     "N",  "O",    "P",   "Q",     "R",      "S",
+    "T",         "U",   "V",    "W",     "X",  "Y",    "Z",   "0",     "1",      "2",
+    "3",         "4",   "5",    "6",     "7",  "8",    "9",   "Space", "Return", "Escape",
+    "Backspace", "Tab", "Left", "Right", "Up", "Down", "F1",  "F2",    "F3",     "F4",
+    "F5",        "F6",  "F7",   "F8",    "F9", "F10",  "F11", "F12"};
 static_assert(std::size(kNames) == static_cast<size_t>(KeyCode::Count));
 }  // namespace
 
