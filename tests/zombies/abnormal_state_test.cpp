@@ -78,12 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AbnormalStateTest : public StageFixture {
  protected:
+  AbnormalStateTest() {
+    ice.name = "IceTrap";
+    ice.file = "test";
+    ice.root = Json::parse(R"({"name": "IceTrap", "components": [{"type": "SpriteRenderer"}]})");
+  }
+  // A zombie of `row` at x `x` whose freezes lay this test's ice block.
+  Zombie FreezableZombie(int row, float x) {
+    Zombie z = MakeZombie(row, x);
+    z.state->icetrap = &ice;
+    return z;
+  }
   int IceBlocks() const {
     int n = 0;
     for (GameObject* go : engine.objects())
       if (go->name == "IceTrap" && !go->IsDestroying()) ++n;
     return n;
   }
+
+  Prefab ice;
 };
 
 TEST_F(AbnormalStateTest, AFreshZombieIsNormalAndUntinted) {
@@ -96,12 +109,7 @@ TEST_F(AbnormalStateTest, AFreshZombieIsNormalAndUntinted) {
 }
 
 TEST_F(AbnormalStateTest, EachFreezeLaysItsOwnIceBlockOverTheZombieThatDoesNotFollowIt) {
-  Prefab ice;
-  ice.name = "IceTrap";
-  ice.file = "test";
-  ice.root = Json::parse(R"({"name": "IceTrap", "components": [{"type": "SpriteRenderer"}]})");
-  Zombie z = MakeZombie(2, 4);
-  z.state->icetrap = &ice;
+  Zombie z = FreezableZombie(2, 4);
   z.state->FreezeUp(2);
   ASSERT_EQ(IceBlocks(), 1);
   GameObject* first = nullptr;
@@ -124,12 +132,7 @@ TEST_F(AbnormalStateTest, EachFreezeLaysItsOwnIceBlockOverTheZombieThatDoesNotFo
 }
 
 TEST_F(AbnormalStateTest, AnIceBlockOutlastsAZombieThatIsEaten) {
-  Prefab ice;
-  ice.name = "IceTrap";
-  ice.file = "test";
-  ice.root = Json::parse(R"({"name": "IceTrap", "components": [{"type": "SpriteRenderer"}]})");
-  Zombie z = MakeZombie(2, 4);
-  z.state->icetrap = &ice;
+  Zombie z = FreezableZombie(2, 4);
   z.state->FreezeUp(2);
   z.healthy->Eat();
   RunFor(1);
