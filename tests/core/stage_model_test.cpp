@@ -2,7 +2,11 @@
 
 #include "core/game_model.h"
 #include "core/stage_map.h"
+#include "core/utility.h"
+#include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 
 namespace game {
 namespace {
@@ -52,6 +56,25 @@ TEST(StageMap, ZombiesStartOneToTwoUnitsRightOfTheLawn) {
     EXPECT_GE(p.x, 6.2f);
     EXPECT_LE(p.x, 7.2f);
   }
+}
+
+TEST(Utility, PointerBecomesALawnPointWithZeroDepthWhateverTheCamerasDepth) {
+  Engine engine;
+  Screen::SetSize(1280, 720);
+  GameObject* cam = engine.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform().localPosition = {1.1f, 0, -10};
+  cam->AddComponent<Camera>()->orthographicSize = 3;
+  EXPECT_EQ(Utility::GetMouseWorldPos().z, 0);  // the camera stands at z = -10
+  // The screen point of cell (2, 4)'s plant position comes back as that point.
+  Vec3 target = StageMap::GetPlantPos(2, 4);
+  Vec3 s = Camera::main()->WorldToScreenPoint(target);
+  engine.GetModule<Input>()->Inject({InputEvent::Type::PointerMove, s.x, s.y, 0, KeyCode::None});
+  engine.Step();
+  Vec3 p = Utility::GetMouseWorldPos();
+  EXPECT_NEAR(p.x, target.x, 1e-4);
+  EXPECT_NEAR(p.y, target.y, 1e-4);
+  EXPECT_EQ(p.z, 0);
 }
 
 TEST(GameModel, ClearEmptiesGridAndListsButKeepsSunAndDay) {

@@ -1,0 +1,16 @@
+// The pointer (touch or mouse) as a point on the lawn.
+#pragma once
+
+#include "platform/math.h"
+
+namespace game {
+using namespace lg;
+
+class Utility {
+ public:
+  // The pointer's screen position through the main camera, with z = 0; the origin when the
+  // scene has no camera.
+  static Vec3 GetMouseWorldPos();
+};
+
+}  // namespace game
