@@ -299,7 +299,8 @@ void Engine::RunUntil(double unscaledSeconds) {
 void Engine::EndOfFrame() {
   // Destructions whose delay has passed; OnDestroy may destroy more, so loop.
   for (int guard = 0; guard < 64 && !pendingDestroy_.empty(); ++guard) {
-    std::vector<PendingDestroy> due;
+    auto& due = dueDestroys_;
+    due.clear();
     std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
       if (p.due <= time_.time + kTimeSlack) {
         due.push_back(p);
@@ -394,15 +395,12 @@ void Engine::CancelAllInvokes(const Component& target) {
 
 void Engine::ProcessInvokes() {
   if (invokes_.empty()) return;
-  struct Due {
-    double due;
-    uint64_t order;
-  };
-  std::vector<Due> due;
+  auto& due = dueCalls_;
+  due.clear();
   for (const auto& c : invokes_) {
     if (!c.cancelled && c.due <= time_.time + kTimeSlack) due.push_back({c.due, c.order});
   }
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+  std::sort(due.begin(), due.end(), [](const DueCall& a, const DueCall& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   for (const auto& d : due) {

@@ -202,6 +202,15 @@ class Engine {
   std::vector<std::unique_ptr<SequenceRecord>> sequences_;
   uint64_t nextSequenceId_ = 1;
 
+  // Scratch lists of the frame's passes, kept so that a frame allocates nothing once warm.
+  struct DueCall {
+    double due;
+    uint64_t order;
+  };
+  std::vector<DueCall> dueCalls_;
+  std::vector<PendingDestroy> dueDestroys_;
+  std::vector<SequenceRecord*> readySequences_;
+
   SceneSource* sceneSource_ = nullptr;
   std::string activeScene_;
   std::string pendingScene_;

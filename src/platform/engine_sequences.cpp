@@ -103,7 +103,8 @@ bool Engine::SuspendSequence(SequenceRecord* rec, int kind, float seconds, Seque
 }
 
 void Engine::ResumeSequences(int kind) {
-  std::vector<SequenceRecord*> ready;
+  auto& ready = readySequences_;
+  ready.clear();
   for (const auto& r : sequences_) {
     if (r->done || r->stopped || r->running) continue;
     bool due = false;
