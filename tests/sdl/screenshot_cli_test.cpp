@@ -9,21 +9,14 @@
 #include <string>
 
 #include "platform/sdl/sdl_backend.h"
+#include "sdl/sdl_test_support.h"
 
 namespace lg {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
-
-std::string Solid(const char* colour) {
-  return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)") +
-         R"(<rect width="100" height="100" fill=")" + colour + R"("/></svg>)";
-}
+using testing::SolidSvg;
+using testing::WriteFile;
 
 std::string SpriteObject(const char* name, const char* sprite, const char* position,
                          const char* extra = "") {
@@ -37,8 +30,8 @@ class ScreenshotCli : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("lg_sdl_cli_" + std::to_string(::getpid()));
-    WriteFile(dir_ / "sprites/t_red.svg", Solid("#ff0000"));
-    WriteFile(dir_ / "sprites/t_green.svg", Solid("#00ff00"));
+    WriteFile(dir_ / "sprites/t_red.svg", SolidSvg("#ff0000"));
+    WriteFile(dir_ / "sprites/t_green.svg", SolidSvg("#00ff00"));
     WriteFile(dir_ / "sprites/t_halves.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
               R"(<rect width="50" height="100" fill="#ff0000"/>)"

@@ -12,22 +12,14 @@
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "sdl/sdl_test_support.h"
 
 namespace lg {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
-
-// 100×100 user units: 1×1 world unit at the default 100 pixels per unit.
-std::string SolidSvg(const char* colour) {
-  return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)") +
-         R"(<rect width="100" height="100" fill=")" + colour + R"("/></svg>)";
-}
+using testing::SolidSvg;
+using testing::WriteFile;
 
 class SdlDraw : public ::testing::Test {
  protected:
