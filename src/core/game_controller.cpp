@@ -57,6 +57,7 @@ void GameController::Describe(TypeBuilder& t) {
   t.method("LoseGame", &GameController::LoseGame);
   t.method("WinGame", &GameController::WinGame);
   t.method("GoToNextStage", &GameController::GoToNextStage);
+  t.check(&GameController::CheckValues);
 }
 
 void GameController::Awake() {
@@ -71,8 +72,8 @@ GameTips* GameController::Tips() const {
   return label ? label->GetComponent<GameTips>() : nullptr;
 }
 
-// Progress as a fraction of playTime; a stage without a play time counts as fully run, so a
-// bad value cannot leave the waves waiting forever.
+// Progress as a fraction of playTime. The scene check refuses a play time of 0 or less; should
+// one get through (a controller set up in code), the bar shows full and every wave is due at once.
 float GameController::Progress() const { return playTime > 0 ? elapsedTime / playTime : 1.0f; }
 
 void GameController::SetHandlersEnabled(bool on) {
@@ -122,6 +123,7 @@ void GameController::AfterSelectCard() {
     if (sunInterval > 0) {
       InvokeRepeating("ProduceSun", sunInterval, sunInterval);
     } else {
+      // Refused at load; a controller set up in code gets no sky sun rather than a flood.
       Log::Write("GameController: sunInterval must be above 0; no sky sun");
     }
   }
@@ -173,7 +175,7 @@ Sequence GameController::UpdateProgress() {
 }
 
 Sequence GameController::WaitForWavePercentage(float percentage) {
-  while (Progress() < percentage) co_await NextFrame();
+  while (playTime > 0 && Progress() < percentage) co_await NextFrame();
 }
 
 Sequence GameController::WaitForZombieClear() {
@@ -199,7 +201,7 @@ void GameController::CreateOneZombie(ZombieType type) {
   if (index < 0 || index > 4) throw std::runtime_error("Wrong zombie type");
   const Prefab* prefab = templates[index];
   if (!prefab) throw std::runtime_error("No template for Zombie" + std::to_string(index + 1));
-  // A row range outside the lawn would index past the row lists.
+  // Refused at load too; here it keeps a range set in code from indexing past the row lists.
   if (WayFrom < 0 || WayTo > StageMap::ROW_MAX || WayFrom >= WayTo) {
     throw std::runtime_error("Wrong row range");
   }

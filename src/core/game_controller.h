@@ -75,6 +75,8 @@ class GameController : public Component {
   void LoseGame();
   void WinGame();
   void GoToNextStage();
+  // The stage values checked at load (play time, row range, sky sun, wave table).
+  void CheckValues(const ValueCheck& check) const;
 
  private:
   GameTips* Tips() const;

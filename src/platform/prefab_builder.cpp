@@ -202,6 +202,9 @@ void TreeBuilder::Resolve() {
   // Inner templates first; an override never shares a field with what it overrides, so the
   // order only matters for readable errors.
   for (auto it = contexts_.rbegin(); it != contexts_.rend(); ++it) (*it)->ctx.ResolveDeferred();
+  auto checks = std::move(checks_);
+  checks_.clear();
+  for (auto& check : checks) check();
 }
 
 GameObject* TreeBuilder::NewObject(const std::string& name, GameObject* parent) {
@@ -321,6 +324,28 @@ void TreeBuilder::AddComponents(const Json& list, GameObject& go, Scope& scope,
       ReadComponentJson(*c, *layer.fields, *layer.ctx,
                         [&](const std::string& key) { return setOutside(key, k); });
       layer.ctx->location = saved;
+    }
+    if (type->check) {
+      checks_.push_back([c, type, mine, &ctx, where = ctx.location] {
+        // A bad value is reported where it was written: the outermost layer that sets the
+        // field, or the component's own node.
+        ValueCheck check([&](const std::string& field, const std::string& problem) {
+          const std::string key = field.substr(0, field.find_first_of(".["));
+          ReadContext* at = &ctx;
+          std::string location = where;
+          for (Layer* layer : mine) {
+            if (layer->fields->contains(key)) {
+              at = layer->ctx;
+              location = layer->location;
+              break;
+            }
+          }
+          at->location = location;
+          at->Push(field);
+          at->Fail(problem);
+        });
+        type->check(*c, check);
+      });
     }
   }
 }

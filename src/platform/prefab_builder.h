@@ -47,7 +47,8 @@ class TreeBuilder {
   GameObject* BuildSceneObject(const Json& node, ReadContext& sceneCtx, size_t index);
   // A copy of a template's tree under `parent` (nullptr: a new root).
   GameObject* BuildPrefab(const Prefab& prefab, GameObject* parent);
-  // Resolves the deferred object paths, inner templates first.
+  // Resolves the deferred object paths, inner templates first, then runs the value checks of
+  // the components built.
   void Resolve();
   // The top objects built so far (a template copy may have a parent), including a partly
   // built one after an error.
@@ -75,8 +76,9 @@ class TreeBuilder {
   std::vector<GameObject*> roots_;
   std::vector<std::unique_ptr<Instance>> contexts_;  // in creation order
   std::deque<Layer> layers_;
-  int depth_ = 0;       // nested template instances being built
-  int plainDepth_ = 0;  // object nodes being built; 1 is a root
+  std::vector<std::function<void()>> checks_;  // value checks of the components built
+  int depth_ = 0;                              // nested template instances being built
+  int plainDepth_ = 0;                         // object nodes being built; 1 is a root
 };
 
 }  // namespace lg::detail

@@ -76,6 +76,7 @@ void ReadContext::ResolveDeferred() {
 namespace {
 float ReadFloat(const Json& j, ReadContext& ctx) {
   if (!j.is_number()) ctx.Expected("a number", j);
+  CheckFloatFits(j, ctx);
   return j.get<float>();
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -182,10 +184,31 @@ std::decay_t<A> ArgAs(const Arg& a);
 
 class TypeInfo;
 
+// A component's own rules on the values an asset gave it. Run when the component is built from
+// an asset, once every override is applied and every reference resolved; a broken rule stops
+// the load with one line naming the file, the object, the field and its value.
+class ValueCheck {
+ public:
+  // Must throw: reports `field` (a path such as "waves[1].percentage") and the problem.
+  using FailFn = std::function<void(const std::string& field, const std::string& problem)>;
+  explicit ValueCheck(FailFn fail) : fail_(std::move(fail)) {}
+
+  template <class T>
+  void Require(bool ok, const std::string& field, const T& value, std::string_view rule) const {
+    if (!ok) fail_(field, std::string(rule) + ", got " + Codec<T>::Write(value).dump());
+  }
+
+ private:
+  FailFn fail_;
+};
+
+using CheckFn = std::function<void(const Component&, const ValueCheck&)>;
+
 class TypeBuilder : public RecordBuilder<Component> {
  public:
-  TypeBuilder(std::vector<FieldInfo<Component>>& fields, std::vector<MethodInfo>& methods)
-      : RecordBuilder<Component>(fields), methods_(methods) {}
+  TypeBuilder(std::vector<FieldInfo<Component>>& fields, std::vector<MethodInfo>& methods,
+              CheckFn* check = nullptr)
+      : RecordBuilder<Component>(fields), methods_(methods), check_(check) {}
 
   template <class C>
   void method(const char* name, void (C::*m)()) {
@@ -200,8 +223,19 @@ class TypeBuilder : public RecordBuilder<Component> {
   template <class C>
   void method(const char* name, Sequence (C::*m)());
 
+  // The type's value rules (see ValueCheck); a subclass that sets its own replaces the base's.
+  template <class C>
+  void check(void (C::*fn)(const ValueCheck&) const) {
+    if (check_) {
+      *check_ = [fn](const Component& c, const ValueCheck& v) {
+        (static_cast<const C&>(c).*fn)(v);
+      };
+    }
+  }
+
  private:
   std::vector<MethodInfo>& methods_;
+  CheckFn* check_;
 };
 
 class TypeInfo {
@@ -215,7 +249,7 @@ class TypeInfo {
     if constexpr (!std::is_abstract_v<T>) {
       t.factory = [] { return std::unique_ptr<Component>(new T()); };
     }
-    TypeBuilder b(t.fields, t.methods);
+    TypeBuilder b(t.fields, t.methods, &t.check);
     T::Describe(b);
     t.Index();
     return t;
@@ -225,6 +259,7 @@ class TypeInfo {
   Factory factory = nullptr;
   std::vector<FieldInfo<Component>> fields;
   std::vector<MethodInfo> methods;
+  CheckFn check;  // empty: any value that reads is accepted
 
   const MethodInfo* FindMethod(std::string_view n) const;
   const FieldInfo<Component>* FindField(std::string_view n) const;
@@ -247,15 +282,38 @@ struct TypeRegistrar {
 
 // ---- codecs of plain values ---------------------------------------------------------------
 
+// A whole number the field can hold: a value out of its range would wrap, not fail.
+template <class T>
+void CheckWholeNumberFits(const Json& j, ReadContext& ctx) {
+  if (!j.is_number_integer() && !j.is_number_unsigned()) ctx.Expected("a whole number", j);
+  using Limits = std::numeric_limits<T>;
+  const bool fits = j.is_number_unsigned()
+                        ? j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())
+                        : j.get<int64_t>() >= static_cast<int64_t>(Limits::min()) &&
+                              (j.get<int64_t>() < 0 || static_cast<uint64_t>(j.get<int64_t>()) <=
+                                                           static_cast<uint64_t>(Limits::max()));
+  if (!fits) {
+    ctx.Fail("expected a whole number from " + std::to_string(Limits::min()) + " to " +
+             std::to_string(Limits::max()) + ", got " + j.dump());
+  }
+}
+
+// A number the floating-point field can hold: a larger one would become infinity.
+template <class T = float>
+void CheckFloatFits(const Json& j, ReadContext& ctx) {
+  if (!std::isfinite(static_cast<T>(j.get<double>()))) {
+    ctx.Fail("expected a number within the field's range, got " + j.dump());
+  }
+}
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number()) ctx.Expected("a number", j);
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer() && !j.is_number_unsigned()) ctx.Expected("a whole number", j);
-      if constexpr (std::is_unsigned_v<T>) {
-        if (j.is_number_integer() && j.get<int64_t>() < 0) ctx.Expected("a number >= 0", j);
-      }
+      CheckWholeNumberFits<T>(j, ctx);
+    } else {
+      CheckFloatFits<T>(j, ctx);
     }
     v = j.get<T>();
   }
@@ -274,7 +332,7 @@ struct Codec<bool> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Expected("a whole number", j);
+    CheckWholeNumberFits<std::underlying_type_t<E>>(j, ctx);
     v = static_cast<E>(j.get<int64_t>());
   }
   static Json Write(const E& v) { return static_cast<int64_t>(v); }

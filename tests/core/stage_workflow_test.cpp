@@ -241,5 +241,27 @@ TEST_F(StageWorkflow, EmptyWaveTableIsWonTwoSecondsAfterTheReadyPhase) {
   EXPECT_TRUE(Active("ProgressBar"));
 }
 
+// The load refuses a day stage without a sky-sun interval; a night stage has no use for one.
+TEST_F(StageWorkflow, NightStageLoadsWithoutASunInterval) {
+  controller["inDay"] = false;
+  controller["sunInterval"] = 0;
+  EXPECT_NO_THROW(Load());
+  controller["inDay"] = true;
+  EXPECT_THROW(Load(), AssetError);
+}
+
+// The load refuses these values; a controller changed in code still gets every wave.
+TEST_F(StageWorkflow, WithoutAPlayTimeEveryWaveIsDueAtOnce) {
+  controller["readyTime"] = 0.5;
+  controller["waves"] = {OneWave(0.5f, 1), OneWave(1, 2)};
+  Load();
+  engine.Run(3);
+  Controller().playTime = 0;
+  Controller().waves[1].percentage = 1.5f;
+  Controller().AfterSelectCard();
+  Run(0.6);
+  EXPECT_EQ(ZombieCount(), 3);
+}
+
 }  // namespace
 }  // namespace game::testing
