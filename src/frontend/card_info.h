@@ -1,0 +1,38 @@
+// One row of the almanac table, the text resource "carddata": {"cardInfos": [{"ID", "COST",
+// "HP", "TIME", "DESC"}, …]}, row i for the plant of card index i. Every field is text shown
+// as stored; a missing member stays empty.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/reflect.h"
+
+namespace game {
+using namespace lg;
+
+struct CardInfo {
+  std::string ID;
+  std::string COST;
+  std::string HP;
+  std::string TIME;  // seconds, shown with "秒"
+  std::string DESC;
+
+  static void Describe(RecordBuilder<CardInfo>& r) {
+    r.field("ID", &CardInfo::ID);
+    r.field("COST", &CardInfo::COST);
+    r.field("HP", &CardInfo::HP);
+    r.field("TIME", &CardInfo::TIME);
+    r.field("DESC", &CardInfo::DESC);
+  }
+};
+
+struct CardInfoArray {
+  std::vector<CardInfo> cardInfos;
+
+  static void Describe(RecordBuilder<CardInfoArray>& r) {
+    r.field("cardInfos", &CardInfoArray::cardInfos);
+  }
+};
+
+}  // namespace game
