@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/asset_database.h"
@@ -39,6 +41,40 @@ bool ToNumber(const std::string& s, float& out) {
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
+// Names and paths end up in logs and dumps, which must stay valid UTF-8.
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t n = 0;  // continuation bytes
+    uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1, cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2, cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3, cp = c & 0x07u;
+    } else {
+      return false;
+    }
+    if (s.size() - i <= n) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0u) != 0x80u) return false;
+      cp = (cp << 6) | (d & 0x3Fu);
+    }
+    if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (n == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+      return false;  // overlong, a surrogate, or beyond Unicode
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::string& file) {
@@ -52,6 +88,7 @@ std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::str
       throw ScriptError(file + ":" + std::to_string(lineNo) + ": " + problem);
     };
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    if (!IsUtf8(raw)) fail("not valid UTF-8 text");
     std::istringstream words(raw);
     std::string timeWord, name;
     if (!(words >> timeWord)) continue;  // blank or comment
@@ -108,6 +145,10 @@ std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::str
 }
 
 std::vector<ScriptAction> LoadInputScript(const std::string& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    throw ScriptError(file + ": not a file (a folder, device or pipe is no input script)");
+  }
   auto text = AssetDatabase::ReadFile(file);
   if (!text) throw ScriptError(file + ": cannot be read");
   return ParseInputScript(*text, file);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace app {
 
 namespace {
+
+constexpr double kMinStep = 1e-4;
 
 double ParseSeconds(const std::string& opt, const std::string& v) {
   double out = 0;
@@ -27,13 +30,49 @@ Int ParseInt(const std::string& opt, const std::string& v) {
   return out;
 }
 
+// A step of the fixed clock: seconds as a number or a fraction ("1/60"). Steps below a
+// ten-thousandth of a second vanish against the clock's running time, so the game would stand
+// still while the run goes on.
+double ParseStep(const std::string& v) {
+  auto bad = [&]() -> OptionError {
+    return OptionError("--dt: expected a step of 0.0001 to 1 seconds such as 0.02 or 1/60, got `" +
+                       v + "`");
+  };
+  auto number = [&](std::string_view s) {
+    double out = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(out)) throw bad();
+    return out;
+  };
+  std::string_view text = v;
+  size_t slash = text.find('/');
+  double step = slash == std::string_view::npos
+                    ? number(text)
+                    : number(text.substr(0, slash)) / number(text.substr(slash + 1));
+  if (!(step >= kMinStep && step <= 1)) throw bad();
+  return step;
+}
+
 }  // namespace
 
 const char* Usage() {
-  return "usage: lawnguard [--headless] [--assets DIR]... [--scene NAME|FILE] [--seed N]\n"
-         "                 [--dt SECONDS] [--frames N | --until SECONDS] [--input FILE]\n"
-         "                 [--store FILE] [--host-sim] [--dump FILE] [--dump-at SECONDS]...\n"
-         "                 [--screenshot FILE.png --screenshot-at SECONDS] [--size WxH]\n";
+  return "usage: lawnguard [OPTION]...   (a window, or --headless for scripted runs)\n"
+         "  --headless               run without a window, in fixed steps, and exit\n"
+         "  --assets DIR             lay an asset folder over the game's (repeatable; later wins)\n"
+         "  --scene NAME|FILE        start in this scene, not the first of the build list\n"
+         "  --seed N                 seed the random generator\n"
+         "  --dt SECONDS             fixed step, a number or a fraction (default 1/60)\n"
+         "  --frames N               headless: run N steps\n"
+         "  --until SECONDS          headless: run until this unscaled time\n"
+         "  --input FILE             headless: an input script of TIME ACTION ARGS lines\n"
+         "  --store FILE             the save file (headless default: none, memory only)\n"
+         "  --host-sim               a desktop stand-in for the host app's calls and ads\n"
+         "  --dump FILE              headless: write the game state as JSON at the end\n"
+         "  --dump-at SECONDS        headless: dump at this time instead (repeatable)\n"
+         "  --screenshot FILE.png    headless: save the frame as PNG at the end\n"
+         "  --screenshot-at SECONDS  headless: take the screenshot at this time instead\n"
+         "  --size WxH               screen size in pixels\n"
+         "  --help, -h               this list\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -57,8 +96,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       o.seed = ParseInt<uint64_t>(a, value());
     } else if (a == "--dt") {
-      o.dt = ParseSeconds(a, value());
-      if (o.dt <= 0 || o.dt > 1) throw OptionError("--dt: expected a step in (0, 1] seconds");
+      o.dt = ParseStep(value());
     } else if (a == "--frames") {
       o.frames = ParseInt<int64_t>(a, value());
     } else if (a == "--until") {

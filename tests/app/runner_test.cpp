@@ -203,6 +203,7 @@ TEST_P(RunnerExit, StatusAndOneLineReason) {
   Put("bad-key.txt", "0 key Hyper\n");
   Put("bad-time.txt", "soon press 1 2\n");
   Put("bad-args.txt", "0 press 1\n");
+  Put("bad-utf8.txt", "0 key M\n1 press-ui Canvas/\xff\xfe\n");
   std::vector<std::string> args;
   for (std::string a : c.args) {
     if (a.front() == '@') a = (dir_ / a.substr(1)).string();
@@ -267,6 +268,25 @@ const ExitCase kExits[] = {
      2,
      "lawnguard: @bad-args.txt:1: press: expected press X Y"},
     {"missing script", {"--input", "@none.txt"}, 2, "lawnguard: @none.txt: cannot be read"},
+    {"script is a folder",
+     {"--input", "@assets"},
+     2,
+     "lawnguard: @assets: not a file (a folder, device or pipe is no input script)"},
+    {"script not UTF-8",
+     {"--input", "@bad-utf8.txt"},
+     2,
+     "lawnguard: @bad-utf8.txt:2: not valid UTF-8 text"},
+    {"step as a fraction", {"--dt", "1/60", "--frames", "2"}, 0, nullptr},
+    {"vanishing step",
+     {"--dt", "1e-40", "--until", "1"},
+     2,
+     "lawnguard: --dt: expected a step of 0.0001 to 1 seconds such as 0.02 or 1/60, got `1e-40` "
+     "(see --help)"},
+    {"step over zero",
+     {"--dt", "1/0"},
+     2,
+     "lawnguard: --dt: expected a step of 0.0001 to 1 seconds such as 0.02 or 1/60, got `1/0` "
+     "(see --help)"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RunnerExit, ::testing::ValuesIn(kExits), [](const auto& info) {
   std::string n = info.param.what;
@@ -287,6 +307,19 @@ TEST_F(Runner, ABadSceneWritesNothingToTheStore) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ReadAll(At("damaged.json")), "{\"Level\": ");
   EXPECT_FALSE(fs::exists(At("damaged.json.damaged")));
+}
+
+TEST_F(Runner, HelpListsEveryOptionOnItsOwnLine) {
+  std::string cmd = Quote(LAWNGUARD_BINARY) + " --help >" + Quote(At("help.txt").string());
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string help = ReadAll(At("help.txt"));
+  for (const char* option :
+       {"--headless", "--assets DIR", "--scene NAME|FILE", "--seed N", "--dt SECONDS", "--frames N",
+        "--until SECONDS", "--input FILE", "--store FILE", "--host-sim", "--dump FILE",
+        "--dump-at SECONDS", "--screenshot FILE.png", "--screenshot-at SECONDS", "--size WxH",
+        "--help, -h"}) {
+    EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+  }
 }
 
 TEST_F(Runner, HeadlessWithoutStoreKeepsEverythingInMemory) {
