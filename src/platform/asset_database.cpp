@@ -25,7 +25,12 @@ void AssetDatabase::AddFolder(std::filesystem::path folder) {
 std::optional<std::filesystem::path> AssetDatabase::Find(
     std::string_view subfolder, std::string_view name,
     std::initializer_list<std::string_view> extensions) const {
-  if (name.empty() || name.find("..") != std::string_view::npos) return std::nullopt;
+  // Names stay inside the asset folders: no way up, and no absolute path that would replace
+  // the folder when joined to it.
+  if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/' ||
+      name.front() == '\\' || std::filesystem::path(name).has_root_name()) {
+    return std::nullopt;
+  }
   for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
     for (auto ext : extensions) {
       std::filesystem::path p = *it / subfolder / (std::string(name) + std::string(ext));
@@ -62,6 +67,9 @@ std::string AssetDatabase::Display(const std::filesystem::path& p) {
 }
 
 std::optional<std::string> AssetDatabase::ReadFile(const std::filesystem::path& p) {
+  // A folder opens and reads as empty, and a pipe blocks: only regular files are read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

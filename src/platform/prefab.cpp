@@ -151,6 +151,11 @@ const Prefab* Prefab::Load(std::string_view name) {
 
   ReadContext ctx;
   ctx.file = prefab->file;
+  // Checking a template checks the ones it names first, one level of recursion each.
+  if (cache.loading.size() >= detail::kMaxTemplateDepth) {
+    ctx.Fail("templates nested more than " + std::to_string(detail::kMaxTemplateDepth) +
+             " deep, from `" + cache.loading.front() + "`");
+  }
   if (detail::IsTemplateInstance(prefab->root)) {
     ctx.Fail("the root must be an object node, not a template instance");
   }

@@ -247,6 +247,10 @@ GameObject* TreeBuilder::BuildPlain(const Json& node, GameObject* parent, Scope&
   CheckKeys(node, kObjectKeys, ctx);
   std::string name = ReadName(node, ctx, "GameObject");
   std::string rel = parentRel ? JoinPath(*parentRel, name) : std::string();
+  if (++built_ > kMaxBuiltObjects) {
+    ctx.Fail("more than " + std::to_string(kMaxBuiltObjects) +
+             " objects in one build (templates that hold many copies of each other?)");
+  }
   GameObject* go = NewObject(name, parent);
   ApplyTransform(node, *go, ctx);
 
@@ -363,7 +367,9 @@ GameObject* TreeBuilder::BuildInstance(const Json& node, GameObject* parent, Sco
   const std::string prefabName = nameJson.get<std::string>();
   const Prefab* prefab = Prefab::Load(prefabName);
   if (!prefab) ctx.Fail("prefab `" + prefabName + "` not found");
-  if (depth_ >= 32) ctx.Fail("templates nested too deeply at `" + prefabName + "`");
+  if (depth_ >= static_cast<int>(kMaxTemplateDepth)) {
+    ctx.Fail("templates nested too deeply at `" + prefabName + "`");
+  }
 
   std::string rootName = prefab->root.contains("name") && prefab->root["name"].is_string()
                              ? prefab->root["name"].get<std::string>()

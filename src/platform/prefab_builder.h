@@ -23,6 +23,12 @@ inline constexpr std::array<std::string_view, 8> kObjectKeys = {
 inline constexpr std::array<std::string_view, 8> kInstanceKeys = {
     "prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides"};
 
+// Templates inside templates (inside templates …), counted from the outermost.
+inline constexpr size_t kMaxTemplateDepth = 32;
+// Objects one instantiation or scene load may build: a few small templates that each hold
+// several copies of the next would otherwise ask for millions.
+inline constexpr size_t kMaxBuiltObjects = 50000;
+
 bool IsTemplateInstance(const Json& node);
 // Fails on the first member of `node` that is not in `allowed`.
 void CheckKeys(const Json& node, std::span<const std::string_view> allowed, ReadContext& ctx);
@@ -77,6 +83,7 @@ class TreeBuilder {
   std::vector<std::unique_ptr<Instance>> contexts_;  // in creation order
   std::deque<Layer> layers_;
   std::vector<std::function<void()>> checks_;  // value checks of the components built
+  size_t built_ = 0;                           // objects made so far
   int depth_ = 0;                              // nested template instances being built
   int plainDepth_ = 0;                         // object nodes being built; 1 is a root
 };

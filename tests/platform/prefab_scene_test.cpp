@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,92 @@ TEST_F(PrefabScene, FailedInstantiateThrowsAndLeavesNothingAwake) {
   engine_.Step();
   EXPECT_TRUE(engine_.objects().empty());
   EXPECT_EQ(Instantiate(nullptr, {}), nullptr);
+}
+
+// Shapes that a hostile or broken file can take: each fails with one line naming the file,
+// quickly, and leaves no object behind.
+TEST_F(PrefabScene, HostileShapesFailWithOneLine) {
+  auto nest = [](const std::string& open, const std::string& close, int levels,
+                 const std::string& inner) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < levels; ++i) out += close;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    std::string message;  // the whole line, or a prefix ending in "…"
+  };
+  const std::string abs = (root_ / "prefabs" / "Leaf").string();
+  const Case cases[] = {
+      {"children nested 10000 deep",
+       [&] {
+         WriteScene("S", "{\"objects\": [" +
+                             nest("{\"children\": [", "]}", 10000, "{\"name\": \"end\"}") + "]}");
+       },
+       "assets/scenes/S.scene.json: line 1, column 896: nested more than 128 levels deep"},
+      {"a field of 100000 nested arrays in a template",
+       [&] {
+         WritePrefab("P", "{\"components\": [{\"type\": \"PsProbe\", \"label\": " +
+                              nest("[", "]", 100000, "") + "}]}");
+         WriteScene("S", R"({"objects": [{"prefab": "P"}]})");
+       },
+       "assets/prefabs/P.prefab.json: line 1, column 171: nested more than 128 levels deep"},
+      {"a chain of 3000 templates",
+       [&] {
+         for (int i = 0; i < 3000; ++i) {
+           WritePrefab("C" + std::to_string(i),
+                       "{\"children\": [{\"prefab\": \"C" + std::to_string(i + 1) + "\"}]}");
+         }
+         WritePrefab("C3000", "{}");
+         WriteScene("S", R"({"objects": [{"prefab": "C0"}]})");
+       },
+       "assets/prefabs/C32.prefab.json: templates nested more than 32 deep, from `C0`"},
+      {"13 templates of 4 copies of the next",
+       [&] {
+         for (int i = 0; i < 12; ++i) {
+           std::string next = "{\"prefab\": \"F" + std::to_string(i + 1) + "\"}";
+           WritePrefab("F" + std::to_string(i),
+                       "{\"children\": [" + next + ", " + next + ", " + next + ", " + next + "]}");
+         }
+         WritePrefab("F12", "{}");
+         WriteScene("S", R"({"objects": [{"prefab": "F0"}]})");
+       },
+       "assets/prefabs/F12.prefab.json: more than 50000 objects in one build (templates that "
+       "hold many copies of each other?)"},
+      {"a number beyond a double",
+       [&] {
+         WriteScene("S",
+                    "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": "
+                    "\"PsProbe\", \"hp\": -1e400}]}]}");
+       },
+       "assets/scenes/S.scene.json: line 2, column 58: a number too large to read"},
+      {"an absolute template name",
+       [&] {
+         WritePrefab("Leaf", "{}");
+         WriteScene("S", "{\"objects\": [{\"prefab\": \"" + abs + "\"}]}");
+       },
+       "assets/scenes/S.scene.json: objects[0] (" + abs + "): prefab `" + abs + "` not found"},
+  };
+  for (const Case& c : cases) {
+    c.write();
+    try {
+      engine_.LoadSceneNow("S");
+      ADD_FAILURE() << "no error for " << c.what;
+    } catch (const AssetError& e) {
+      std::string got = e.what(), want = c.message;
+      EXPECT_EQ(got.find('\n'), std::string::npos) << c.what;
+      if (want.ends_with("…")) {
+        want.resize(want.size() - 3);
+        EXPECT_EQ(got.substr(0, want.size()), want) << c.what;
+      } else {
+        EXPECT_EQ(got, want) << c.what;
+      }
+    }
+    EXPECT_TRUE(engine_.objects().empty()) << c.what;
+  }
 }
 
 }  // namespace
