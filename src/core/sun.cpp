@@ -35,6 +35,8 @@ void Sun::OnMouseDown() {
   collected_ = true;
   model->sun += value;
   if (auto* fall = GetComponent<MoveBy>()) fall->SetEnabled(false);
+  // A plant's sun pressed mid-jump: the jump would pull it back off its flight.
+  if (auto* jump = GetComponent<JumpBy>()) jump->SetEnabled(false);
   SetEnabled(true);
   speed = actionTime > 0 ? (disappearPos - transform().position()) / actionTime : Vec3{};
   if (sound) AudioManager::GetInstance().PlaySound(sound, false);
