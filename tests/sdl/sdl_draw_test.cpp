@@ -12,6 +12,7 @@
 #include "platform/render.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/ui.h"
 #include "sdl/sdl_test_support.h"
 
 namespace lg {
@@ -167,6 +168,37 @@ TEST_F(SdlDraw, TextMeshDrawsChineseInItsColour) {
     }
   }
   EXPECT_GT(yellow, 200);
+}
+TEST_F(SdlDraw, CanvasDrawsOverEveryWorldSprite) {
+  SpriteRenderer* top = AddSprite("red", {0, 0, 0});
+  top->sortingOrder = 30000;  // above the carried plant and thrown suns
+  top->transform().localScale = {4, 4, 1};
+  GameObject* canvas = engine_.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>()->referenceResolution = {640, 360};
+  GameObject* button = engine_.CreateObject("btn");
+  button->transform().SetParent(canvas, false);
+  auto* rt = button->AddComponent<RectTransform>();
+  rt->size = {60, 60};
+  button->AddComponent<Image>()->sprite = Sprite::Load("green");
+  GameObject* label = engine_.CreateObject("Text");
+  label->transform().SetParent(button, false);
+  label->AddComponent<RectTransform>()->size = {60, 60};
+  auto* text = label->AddComponent<Text>();
+  text->text = "菜单";
+  text->fontSize = 40;
+  text->color = {0, 0, 1, 1};
+  sdl::Image img = Shoot();
+  EXPECT_EQ(AtWorld(img, 1.5f, 1.5f), kRed);
+  int green = 0, blue = 0;
+  for (int y = 150; y < 210; ++y) {
+    for (int x = 290; x < 350; ++x) {
+      Rgba p = img.At(x, y);
+      green += p == kGreen;
+      blue += p[2] > 200 && p[0] < 60;
+    }
+  }
+  EXPECT_GT(green, 1000);
+  EXPECT_GT(blue, 50);
 }
 
 }  // namespace
