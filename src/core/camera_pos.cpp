@@ -1,10 +1,25 @@
 #include "core/camera_pos.h"
 
+#include "platform/screen.h"
+
 namespace game {
 
 LG_REGISTER_COMPONENT(CameraPos);
 
 void CameraPos::Describe(TypeBuilder& t) { t.method("SetPos", &CameraPos::SetPos); }
+
+void CameraPos::Awake() {
+  scenePos_ = transform().position();
+  screenSeen_ = Screen::changes();
+  SetPos();
+}
+
+void CameraPos::Update() {
+  if (Screen::changes() == screenSeen_) return;
+  screenSeen_ = Screen::changes();
+  transform().SetPosition(scenePos_);
+  SetPos();
+}
 
 void CameraPos::SetPos() {
   Camera* cam = GetComponent<Camera>();

@@ -1,6 +1,7 @@
 // Places the stage camera when it is created: on screens wide enough to show past x = -4.45
 // it moves right until its left edge is exactly there; narrower screens keep it at x = 1.1.
-// Sits on the camera's own object.
+// A resized screen places it again, from where the scene put it. Sits on the camera's own
+// object.
 #pragma once
 
 #include "platform/camera.h"
@@ -16,8 +17,13 @@ class CameraPos : public Component {
   static constexpr float LEFT_LIMIT = -4.45f;
   static constexpr float HOME_X = 1.1f;
 
-  void Awake() override { SetPos(); }
+  void Awake() override;
+  void Update() override;
   void SetPos();
+
+ private:
+  Vec3 scenePos_;       // where the scene placed the camera: SetPos measures from there
+  int screenSeen_ = 0;  // Screen::changes() at the last placement
 };
 
 }  // namespace game

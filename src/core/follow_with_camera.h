@@ -1,5 +1,6 @@
 // Centres its object on the main camera on its first frame (x and y of the camera, z 0), so
-// screen-fixed decorations line up with a camera that CameraPos placed when it was created.
+// screen-fixed decorations line up with a camera that CameraPos placed when it was created;
+// follows again when the screen is resized, since CameraPos then places the camera again.
 // Does nothing when there is no camera. No fields.
 #pragma once
 
@@ -14,6 +15,12 @@ class FollowWithCamera : public Component {
   static void Describe(TypeBuilder&) {}
 
   void Start() override;
+  void Update() override;
+
+ private:
+  void Follow();
+  int screenSeen_ = 0;
+  int followsLeft_ = 0;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@ LG_REGISTER_COMPONENT(Camera);
 void Camera::Describe(TypeBuilder& t) {
   t.field("orthographicSize", &Camera::orthographicSize);
   t.field("backgroundColor", &Camera::backgroundColor);
+  t.field("minAspect", &Camera::minAspect);
 }
 
 void Camera::Awake() {
@@ -38,20 +39,32 @@ float Camera::aspect() const {
   return Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 1.0f;
 }
 
+float Camera::halfHeight() const {
+  const float a = aspect();
+  return a > 0 && a < minAspect ? orthographicSize * minAspect / a : orthographicSize;
+}
+
+Rect Camera::fittedRect() const {
+  const Rect screen = pixelRect();
+  if (aspect() >= minAspect || minAspect <= 0) return screen;
+  const float h = screen.width / minAspect;
+  return {0, (screen.height - h) / 2, screen.width, h};
+}
+
 Rect Camera::pixelRect() const {
   return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   const Vec3 c = transform().position();
-  const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  const float halfH = halfHeight(), halfW = halfH * aspect();
   return {halfW > 0 ? (world.x - c.x + halfW) / (2 * halfW) : 0,
           halfH > 0 ? (world.y - c.y + halfH) / (2 * halfH) : 0, world.z - c.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   const Vec3 c = transform().position();
-  const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+  const float halfH = halfHeight(), halfW = halfH * aspect();
   return {c.x - halfW + viewport.x * 2 * halfW, c.y - halfH + viewport.y * 2 * halfH,
           c.z + viewport.z};
 }

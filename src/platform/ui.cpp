@@ -55,15 +55,21 @@ Color Dimmed(Color c) { return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5
 void Canvas::Describe(TypeBuilder& t) {
   t.field("referenceResolution", &Canvas::referenceResolution);
   t.field("sortingOrder", &Canvas::sortingOrder);
+  t.field("fitCamera", &Canvas::fitCamera);
 }
 
 float Canvas::scaleFactor() const {
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const Rect r = pixelRect();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  return std::min(w / referenceResolution.x, h / referenceResolution.y);
+  return std::min(r.width / referenceResolution.x, r.height / referenceResolution.y);
 }
 
-Rect Canvas::pixelRect() const { return ScreenRect(); }
+Rect Canvas::pixelRect() const {
+  if (fitCamera) {
+    if (const Camera* cam = Camera::main()) return cam->fittedRect();
+  }
+  return ScreenRect();
+}
 
 void Canvas::Awake() {
   if (auto* ui = UiWorld::Get()) ui->canvases.push_back(this);
@@ -94,7 +100,7 @@ Rect RectTransform::Layout(const Rect& parent, float scale) const {
 
 namespace {
 Rect RectOf(const GameObject& go, float scale) {
-  if (go.GetComponent<Canvas>()) return ScreenRect();
+  if (const auto* canvas = go.GetComponent<Canvas>()) return canvas->pixelRect();
   const GameObject* parent = go.transform().parent();
   Rect outer = parent ? RectOf(*parent, scale) : ScreenRect();
   const RectTransform* rt = go.GetComponent<RectTransform>();
@@ -223,7 +229,7 @@ void UiWorld::Build() {
   });
   for (const Canvas* c : sorted_) {
     if (!c->isActiveAndEnabled()) continue;
-    Visit(*c, c->gameObject(), ScreenRect(), c->scaleFactor());
+    Visit(*c, c->gameObject(), c->pixelRect(), c->scaleFactor());
   }
 }
 

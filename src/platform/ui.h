@@ -2,9 +2,11 @@
 // Text, and the controls Button, Toggle and Slider with their handler lists (ui_event.h).
 //
 // Layout: an element's rectangle follows the chain of RectTransforms up to its Canvas, whose
-// rectangle is the whole screen. Sizes and positions are in canvas units; one unit is
-// scaleFactor() pixels (the smaller of width / reference width and height / reference height,
-// so nothing is cut). Objects without a RectTransform between take their parent's rectangle.
+// rectangle is the whole screen (or, with fitCamera, the main camera's fitted band, so a HUD
+// stays with a letterboxed world). Sizes and positions are in canvas units; one unit is
+// scaleFactor() pixels (the smaller of width / reference width and height / reference height
+// of that rectangle, so nothing is cut). Objects without a RectTransform between take their
+// parent's rectangle.
 //
 // Presses: the topmost element under the pointer (the last drawn: later in hierarchy order,
 // later canvases over earlier ones) takes a primary press; the press goes to the control on
@@ -34,9 +36,10 @@ class Canvas : public Component {
   static void Describe(TypeBuilder& t);
   Vec2 referenceResolution{800, 480};  // canvas units that fit the screen
   int sortingOrder = 0;                // canvases draw in this order, ties by creation
+  bool fitCamera = false;              // lay out in the main camera's fittedRect()
 
   float scaleFactor() const;  // pixels per canvas unit
-  Rect pixelRect() const;     // the whole screen
+  Rect pixelRect() const;     // the whole screen, or the camera's fitted band
 
   void Awake() override;
   void OnDestroy() override;

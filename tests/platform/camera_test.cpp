@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/screen.h"
@@ -65,6 +67,40 @@ TEST_F(CameraTest, MainPrefersTheTaggedActiveCamera) {
   Destroy(&other->gameObject());
   engine.Step();
   EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, NarrowerScreensThanMinAspectGrowTheViewAndKeepItsWidth) {
+  Camera* cam = MakeCamera();
+  cam->minAspect = 16.0f / 9;
+  struct Case {
+    int w, h;
+    float halfHeight;
+    Rect fitted;  // the band a 16:9 screen would show
+  };
+  const Case cases[] = {
+      {1280, 720, 3, {0, 0, 1280, 720}},
+      {2400, 1080, 3, {0, 0, 2400, 1080}},  // wider: the height stays, the sides grow
+      {1024, 768, 4, {0, 96, 1024, 576}},
+      {1080, 2400, 3 * (16.0f / 9) / 0.45f, {0, 896.25f, 1080, 607.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Screen::SetSize(c.w, c.h);
+    EXPECT_NEAR(cam->halfHeight(), c.halfHeight, 1e-3f);
+    const float halfW = cam->halfHeight() * cam->aspect();
+    EXPECT_GE(halfW, 3.0f * 16 / 9 - 1e-3f);
+    ExpectNear(cam->ViewportToWorldPoint({1, 1, 0}), {1.1f + halfW, c.halfHeight, -10});
+    ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint({4, -2.5f, 0})), {4, -2.5f, 0});
+    const Rect f = cam->fittedRect();
+    EXPECT_NEAR(f.y, c.fitted.y, 0.01f);
+    EXPECT_NEAR(f.width, c.fitted.width, 0.01f);
+    EXPECT_NEAR(f.height, c.fitted.height, 0.01f);
+    // The band holds exactly the scene's 6-unit-high view.
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, 3, 0}).y, f.y + f.height, 0.01f);
+  }
+  cam->minAspect = 0;
+  Screen::SetSize(1024, 768);
+  EXPECT_EQ(cam->halfHeight(), 3);
 }
 
 }  // namespace

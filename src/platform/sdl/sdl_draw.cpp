@@ -66,9 +66,11 @@ SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
                  [](unsigned char c) { return std::tolower(c); });
   if (ext == ".svg" && s.width > 0 && s.height > 0) {
     const Camera* cam = Camera::main();
-    float ortho = cam ? std::max(cam->orthographicSize, 0.01f) : 3.0f;
     // The software renderer draws one frame at a known size: rasterise for exactly that, so
-    // its blits need no scaling.
+    // its blits need no scaling. A window rasterises for a 1080-pixel-high view at the scene's
+    // size, whatever the window's shape.
+    float ortho =
+        cam ? std::max(software_ ? cam->halfHeight() : cam->orthographicSize, 0.01f) : 3.0f;
     const float screenH = software_ ? static_cast<float>(Screen::height()) : kRasterScreenHeight;
     float k = screenH / (2 * ortho) / std::max(s.pixelsPerUnit, 0.001f);
     k = std::clamp(k, 0.25f, 4.0f);
