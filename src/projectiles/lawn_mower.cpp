@@ -26,9 +26,13 @@ void LawnMower::Update() {
     }
     return;
   }
+  const float from = transform().position().x;
   transform().Translate({Time::deltaTime() * speed, 0, 0}, false);
+  // The reach sweeps from where the mower was: a frame's drive can be longer than the reach
+  // (a coarse step), and a zombie it drove past must not walk on into the house.
+  const float swept = from - transform().position().x;
   // A snapshot: each kill takes its zombie out of the live row list.
-  for (const Ref<GameObject>& z : s->SearchZombiesInRange(row, 0, range)) {
+  for (const Ref<GameObject>& z : s->SearchZombiesInRange(row, swept, range)) {
     if (GameObject* go = z.get()) {
       if (auto* healthy = go->GetComponent<ZombieHealthy>()) healthy->Damage(kHit);
     }

@@ -1,6 +1,7 @@
 // The last defence of one row: waits until a zombie of its row comes within `range` of its
-// front, then drives right across the row, hitting every zombie of the row it reaches with
-// 10000, and is destroyed once past x 5.6. Works once. Needs a SearchZombie on its object.
+// front, then drives right across the row, hitting with 10000 every zombie of the row that it
+// reaches or drives past in a frame, and is destroyed once past x 5.6. Works once. Needs a
+// SearchZombie on its object.
 #pragma once
 
 #include "platform/audio.h"

@@ -148,5 +148,30 @@ TEST_F(Yard, WithoutAMowerTheZombieWalksInAndTheStageIsLost) {
   EXPECT_EQ(MenuClicks(), 1);
 }
 
+// At a coarse step the mower drives its whole reach and more in one frame: the zombie it
+// started for is inside that drive, not ahead of it.
+class CoarseYard : public Yard {
+ protected:
+  CoarseYard() : Yard(0.05) {}
+};
+
+TEST_F(CoarseYard, MowerHitsTheZombieItDrivesPast) {
+  Load(true);
+  Ref<GameObject> mower = GameObject::Find("LawnMower2");
+  Ref<GameObject> zombie = WaitForZombie();
+  ASSERT_TRUE(zombie);
+  auto* healthy = zombie->GetComponent<ZombieHealthy>();
+  auto* drive = mower->GetComponent<LawnMower>();
+  while (!drive->started() && Now() < 90) engine.Step();
+  ASSERT_TRUE(drive->started());
+  engine.Step();  // one drive of 0.2, the reach
+  EXPECT_LE(healthy->hp, 0) << "mower at x " << mower->transform().position().x << ", zombie at "
+                            << zombie->transform().position().x;
+  engine.Run(20 * 20);
+  EXPECT_FALSE(mower);
+  EXPECT_FALSE(Controller().hasLostGame);
+  EXPECT_EQ(Played("music_win"), 1);
+}
+
 }  // namespace
 }  // namespace game::e2e_test

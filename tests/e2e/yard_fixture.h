@@ -1,7 +1,7 @@
 // A one-row test stage on the game's real templates: the scene is written into a temporary
 // asset folder laid over the game's own assets and the generated sounds and labels, then
-// loaded into an engine stepped at 1/60 s. The controller sends one zombie_basic down row 2;
-// whether a lawn_mower guards that row is up to the test.
+// loaded into an engine stepped at 1/60 s (or the step a test asks for). The controller sends one
+// zombie_basic down row 2; whether a lawn_mower guards that row is up to the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ class Yard : public ::testing::Test {
   static constexpr int kRow = 2;
   static constexpr float kRowY = -0.4f;  // plant height of row 2
 
-  Yard() : engine(EngineConfig{1.0 / 60.0, 5}) {}
+  explicit Yard(double dt = 1.0 / 60.0) : engine(EngineConfig{dt, 5}) {}
 
   void SetUp() override {
     Log::SetEcho(false);

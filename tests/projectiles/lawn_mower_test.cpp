@@ -39,10 +39,11 @@ TEST_F(LawnMowerTest, StartsOnlyForAZombieOfItsRowFromZeroToTwoTenthsAhead) {
     int row;
     float x;
     bool starts;
-    bool hit;  // reach is measured after each move: one at the very front is passed at once
+    bool hit;
   };
+  // One at the very front (dx 0) is driven past in the first frame, and still hit.
   for (Case c :
-       {Case{2, 0.2f, true, true}, Case{2, 0.21f, false, false}, Case{2, 0, true, false},
+       {Case{2, 0.2f, true, true}, Case{2, 0.21f, false, false}, Case{2, 0, true, true},
         Case{2, -0.05f, false, false}, Case{1, 0.1f, false, false}, Case{3, 0.1f, false, false}}) {
     model().Clear();
     LawnMower* m = MakeMower();
@@ -71,10 +72,11 @@ TEST_F(LawnMowerTest, StandsInItsStartingFrameThenDrivesAndHitsEveryZombieInReac
   EXPECT_EQ(a.healthy->hp, 15000);  // both hit in the same frame, 10000 each
   EXPECT_EQ(b.healthy->hp, 15000);
   EXPECT_EQ(far.healthy->hp, 25000);
-  engine.Step();  // 0.125: a survivor still in reach is hit again; a (0.1) is behind now
-  EXPECT_EQ(a.healthy->hp, 15000);
+  engine.Step();  // 0.125: survivors in reach are hit again, a (0.1) as it is driven past
+  EXPECT_EQ(a.healthy->hp, 5000);
   EXPECT_EQ(b.healthy->hp, 5000);
-  engine.Step();
+  engine.Step();  // 0.1875: a is behind the mower now
+  EXPECT_EQ(a.healthy->hp, 5000);
   EXPECT_EQ(b.healthy->hp, -5000);
   EXPECT_EQ(Plays(mowerSound), 1);
 }
