@@ -42,11 +42,23 @@ void ZombieAttack::Update() {
     if (attackSound) audioSource = AudioManager::GetInstance().PlaySound(attackSound, true);
     Invoke("DoAttack", cd);
   } else if (!target && !m->enabled()) {
-    m->SetEnabled(true);
-    if (Animator* a = animator.get()) a->SetBool(IsAttackingId(), false);
-    if (audioSource) AudioManager::GetInstance().StopSound(audioSource);
-    CancelInvoke("DoAttack");
+    WalkOn(*m);
   }
+}
+
+void ZombieAttack::WalkOn(ZombieMove& m) {
+  m.SetEnabled(true);
+  if (Animator* a = animator.get()) a->SetBool(IsAttackingId(), false);
+  if (audioSource) AudioManager::GetInstance().StopSound(audioSource);
+  CancelInvoke("DoAttack");
+}
+
+void ZombieAttack::StopEating() {
+  const bool eating = target.get() != nullptr;
+  target = nullptr;
+  // Only a zombie that is still in the game walks on: a dying one keeps standing.
+  ZombieMove* m = move.get();
+  if (eating && m && !m->enabled() && enabled()) WalkOn(*m);
 }
 
 void ZombieAttack::DoAttack() {

@@ -31,6 +31,9 @@ class ZombieAttack : public Component {
   void DoAttack();
   // Ends the loop and the bites and switches this component off (death, being eaten).
   void StopAttack();
+  // Lets go of the plant being eaten (a row change): loop and bites end and the zombie walks on
+  // until it finds a plant in its row. Nothing happens to a zombie that is not eating.
+  void StopEating();
   // The nearest plant of the row ahead within range (lower column on a tie), or nullptr.
   // Objects in the grid without a PlantHealthy (a crater) are walked past.
   GameObject* SearchPlant() const;
@@ -41,6 +44,9 @@ class ZombieAttack : public Component {
   GameModel* model = nullptr;
   Ref<ZombieMove> move;
   Ref<GameObject> target;  // the plant being eaten
+
+ private:
+  void WalkOn(ZombieMove& m);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "effects/tweens.h"
 #include "platform/random.h"
+#include "zombies/zombie_attack.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void ZombieMove::Awake() {
   model = &GameModel::GetInstance();
   display = GetComponent<ZombieSpriteDisplay>();
   state = GetComponent<AbnormalState>();
+  attack = GetComponent<ZombieAttack>();
   ScheduleGroan();
 }
 
@@ -41,16 +43,24 @@ void ZombieMove::Groan() {
 }
 
 void ZombieMove::ChangeRow(bool upward) {
+  const int to = row + (upward ? -1 : 1);
+  // Off the lawn it would be in no list: nothing could see, hit or count it.
+  if (to < 0 || to >= GameModel::ROWS) return;
+
   auto* tween = gameObject().AddComponent<MoveBy>();
   tween->offset = {0, upward ? 1.0f : -1.0f, 0};
   tween->time = kRowChangeTime;
   tween->Begin();
 
+  // A zombie that has left the lists (dying) is not put back into one.
   GameObject* self = &gameObject();
-  if (row >= 0 && row < GameModel::ROWS) GameModel::Remove(model->zombieList[row], self);
-  row += upward ? -1 : 1;
-  if (row >= 0 && row < GameModel::ROWS) model->zombieList[row].push_back(self);
+  if (row >= 0 && row < GameModel::ROWS && GameModel::Remove(model->zombieList[row], self)) {
+    model->zombieList[to].push_back(self);
+  }
+  row = to;
   if (ZombieSpriteDisplay* d = display.get()) d->SetOrderByRow(row);
+  // The plant it was eating stays behind in the old row; it looks for the next one in the new.
+  if (ZombieAttack* a = attack.get()) a->StopEating();
 }
 
 }  // namespace game

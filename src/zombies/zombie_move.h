@@ -13,6 +13,8 @@
 namespace game {
 using namespace lg;
 
+class ZombieAttack;
+
 class ZombieMove : public Component {
   LG_COMPONENT(ZombieMove)
  public:
@@ -24,7 +26,9 @@ class ZombieMove : public Component {
 
   void Update() override;
   // Moves the list entry and the drawing order to the row above (upward) or below, and shifts
-  // the zombie one row height over 0.5 s while it goes on walking or eating.
+  // the zombie one row height over 0.5 s while it walks on. A zombie that was eating stops
+  // (ZombieAttack::StopEating). A move off the lawn (above row 0, below row 4) is refused.
+  // Every row change goes through here.
   void ChangeRow(bool upward);
 
  protected:
@@ -35,6 +39,7 @@ class ZombieMove : public Component {
   GameModel* model = nullptr;
   Ref<ZombieSpriteDisplay> display;
   Ref<AbnormalState> state;
+  Ref<ZombieAttack> attack;
 
  private:
   void ScheduleGroan();

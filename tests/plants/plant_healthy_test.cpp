@@ -118,6 +118,26 @@ TEST_F(PlantHealthyTest, GarlicInTheMiddleRowsSendsBothWaysAboutEvenly) {
   }
 }
 
+// The garlic diverts the zombie with its first bite; that zombie leaves it alone from then on
+// and walks on in its new row.
+TEST_F(PlantHealthyTest, GarlicBittenByAnEatingZombieTakesOneBiteAndSendsItWalking) {
+  auto* garlic = MakePlant<GarlicHealthy>(0, 4, 400);
+  Zombie z = MakeZombie(0, PlantX(4) + 0.5f);
+  z.move->speed = 0.2f;
+  engine.Step();
+  ASSERT_FALSE(z.move->enabled());  // eating
+  RunFor(1.0);                      // the first bite
+  EXPECT_EQ(garlic->hp, 300);
+  EXPECT_EQ(z.move->row, 1);
+  EXPECT_TRUE(InRow(z, 1));
+  const float x = z.go->transform().position().x;
+  RunFor(4);
+  EXPECT_EQ(garlic->hp, 300);
+  EXPECT_TRUE(z.move->enabled());
+  EXPECT_NEAR(z.go->transform().position().x, x - 0.8f, 0.01f);
+  EXPECT_NEAR(z.go->transform().position().y, StageMap::GetPlantPos(1, 0).y, 1e-4);
+}
+
 TEST_F(PlantHealthyTest, GarlicWithNoZombieWithinACellInFrontOnlyLosesHp) {
   auto* garlic = MakePlant<GarlicHealthy>(2, 4, 400);
   Zombie behind = MakeZombie(2, PlantX(4) - 0.1f);

@@ -65,14 +65,54 @@ TEST_F(ZombieMoveTest, ChangeRowMovesTheListEntryAndOrderAndShiftsOneRowOverHalf
   }
 }
 
-TEST_F(ZombieMoveTest, ChangeRowWhileEatingKeepsTheTargetAndTheBites) {
-  PlantHealthy* plant = MakePlant(2, 5, 300);
+// The plant it was eating stays in the old row: the meal ends there and the zombie walks on to
+// the next plant of its new row.
+TEST_F(ZombieMoveTest, ChangeRowWhileEatingEndsTheMealAndTheZombieWalksOnInItsNewRow) {
+  PlantHealthy* left = MakePlant(2, 5, 300);  // x 2.5
+  PlantHealthy* next = MakePlant(1, 3, 300);  // x 0.9
   Zombie z = MakeZombie(2, 3);
   engine.Step();
+  ASSERT_FALSE(z.move->enabled());
+  ASSERT_TRUE(z.animator->GetBool("isAttacking"));
+  z.move->speed = 1;
   z.move->ChangeRow(true);
-  RunFor(1.1);
-  EXPECT_EQ(plant->hp, 200);
+  EXPECT_TRUE(z.move->enabled());
+  EXPECT_FALSE(z.animator->GetBool("isAttacking"));
+  EXPECT_FALSE(z.attack->IsInvoking("DoAttack"));
+  RunFor(1);  // walking, and past the old plant
+  EXPECT_EQ(Stops(chomp), 1);
+  EXPECT_EQ(left->hp, 300);
+  EXPECT_TRUE(z.move->enabled());
+  RunFor(1.5);  // at 0.9 + 0.8 it stopped for the plant of row 1, and bit it 1 s later
   EXPECT_FALSE(z.move->enabled());
+  EXPECT_NEAR(z.go->transform().position().x, 1.7f, 0.02f);
+  EXPECT_EQ(next->hp, 200);
+  EXPECT_EQ(left->hp, 300);
+  EXPECT_EQ(Plays(chomp, true), 2);
+}
+
+TEST_F(ZombieMoveTest, ChangeRowOffTheLawnIsRefused) {
+  struct Case {
+    int row;
+    bool upward;
+  };
+  for (Case c : {Case{0, true}, Case{4, false}}) {
+    PlantHealthy* plant = MakePlant(c.row, 5, 300);
+    Zombie z = MakeZombie(c.row, 3);
+    engine.Step();  // eating
+    const int order = z.sprite->sortingOrder;
+    z.move->ChangeRow(c.upward);
+    EXPECT_EQ(z.move->row, c.row);
+    EXPECT_TRUE(GameModel::Contains(model().zombieList[c.row], z.go));
+    EXPECT_EQ(z.sprite->sortingOrder, order);
+    EXPECT_EQ(z.go->GetComponent<MoveBy>(), nullptr);
+    RunFor(1.1);
+    EXPECT_EQ(plant->hp, 200) << "row " << c.row;  // still eating where it was
+    EXPECT_FLOAT_EQ(z.go->transform().position().y, StageMap::GetPlantPos(c.row, 0).y);
+    z.healthy->Eat();
+    plant->Die();
+    engine.Step();
+  }
 }
 
 TEST_F(ZombieMoveTest, ChangeRowStillShiftsAFrozenZombie) {
