@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "core/game_model.h"
 #include "platform/audio.h"
+#include "platform/file_write.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -145,22 +145,15 @@ Json Snapshot(const Engine& engine) {
           {"audio", std::move(audio)}};
 }
 
-bool WriteJsonFile(const std::string& file, const Json& j) {
-  std::string tmp = file + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump(1) << "\n";
-    if (!out) {
-      Log::Write("dump: cannot write " + file);
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-    Log::Write("dump: cannot write " + file);
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+std::string WriteJsonFile(const std::string& file, const Json& j) {
+  // Text from scripts and logs may hold bytes that are not UTF-8: they are written as U+FFFD
+  // rather than ending the dump.
+  std::string why =
+      WriteFileAtomically(file, j.dump(1, ' ', false, Json::error_handler_t::replace) + "\n");
+  if (why.empty()) return why;
+  why = "dump " + file + ": " + why;
+  Log::Write(why);
+  return why;
 }
 
 }  // namespace app

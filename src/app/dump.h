@@ -27,8 +27,8 @@
 namespace app {
 
 lg::Json Snapshot(const lg::Engine& engine);
-// Writes through a temporary file so a reader never sees half a dump. False (and a log line)
-// when the file cannot be written.
-bool WriteJsonFile(const std::string& file, const lg::Json& j);
+// Writes through a temporary file so a reader never sees half a dump. Empty on success, else
+// one line naming the file and why (also logged); no temporary file is left behind.
+std::string WriteJsonFile(const std::string& file, const lg::Json& j);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/dump.h"
 #include "app/input_script.h"
+#include "platform/file_write.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 
@@ -24,7 +25,7 @@ struct Run {
   size_t nextDump = 0;
   bool shotTaken = false;
   bool dumpsWritten = false;
-  bool failed = false;
+  std::string failure{};  // the first write that failed, as the run's one-line reason
 
   // Dumps and screenshots whose time has come.
   void Record() {
@@ -44,12 +45,17 @@ struct Run {
   void WriteDumps() {
     if (dumpsWritten || o.dump.empty()) return;
     dumpsWritten = true;
-    if (!WriteJsonFile(o.dump, Json{{"dumps", dumps}})) failed = true;
+    Check(WriteJsonFile(o.dump, Json{{"dumps", dumps}}));
   }
 
   void Shoot() {
     shotTaken = true;
-    if (!CaptureScreenshot(o.screenshot)) failed = true;
+    if (!CaptureScreenshot(o.screenshot))
+      Check("screenshot " + o.screenshot + ": not written (see the log)");
+  }
+
+  void Check(const std::string& why) {
+    if (failure.empty()) failure = why;
   }
 
   void Step() {
@@ -84,6 +90,11 @@ int RunHeadless(const Options& o) {
     ConfigureAssets(o);
     std::vector<ScriptAction> script;
     if (!o.input.empty()) script = LoadInputScript(o.input);
+    if (!o.dump.empty()) {
+      if (std::string why = WhyNotAFile(o.dump); !why.empty()) {
+        throw StartupError("--dump " + o.dump + ": " + why + "; left alone", 2);
+      }
+    }
     // Headless runs never touch the user's save unless --store names a file.
     store = OpenStore(o, std::nullopt);
 
@@ -106,11 +117,12 @@ int RunHeadless(const Options& o) {
       }
     }
     if (!o.screenshot.empty() && !o.screenshotAt) run.Shoot();
-    if (!o.dump.empty() && o.dumpAt.empty() && !WriteJsonFile(o.dump, Snapshot(engine))) {
-      run.failed = true;
-    }
+    if (!o.dump.empty() && o.dumpAt.empty()) run.Check(WriteJsonFile(o.dump, Snapshot(engine)));
     if (!o.dumpAt.empty() && !run.dumps.empty()) run.WriteDumps();
-    if (run.failed) return Fail("could not write every dump or screenshot (see the log)", 1);
+    if (!store->writeError().empty()) {
+      run.Check("store " + store->file().string() + ": " + store->writeError());
+    }
+    if (!run.failure.empty()) return Fail(run.failure, 1);
     return 0;
   } catch (const StartupError& e) {
     return Fail(e.what(), e.status);

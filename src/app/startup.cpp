@@ -34,8 +34,13 @@ std::unique_ptr<KeyValueStore> OpenStore(const Options& options,
   std::unique_ptr<KeyValueStore> store;
   if (!options.store.empty()) {
     store = std::make_unique<KeyValueStore>(options.store);
+    if (!store->problem().empty()) {
+      throw StartupError("--store " + options.store + ": " + store->problem() + "; left alone", 2);
+    }
   } else if (defaultFile) {
+    // The game still plays when its usual save place is taken; the log says why.
     store = std::make_unique<KeyValueStore>(*defaultFile);
+    if (!store->problem().empty()) store = std::make_unique<KeyValueStore>();
   } else {
     store = std::make_unique<KeyValueStore>();
   }

@@ -108,6 +108,11 @@ int RunWindow(const Options& options) {
     while (loop.Frame()) {
     }
     window.Close();
+    if (!store->writeError().empty()) {
+      std::fprintf(stderr, "lawnguard: store %s: %s\n", store->file().c_str(),
+                   store->writeError().c_str());
+      return 1;
+    }
     return 0;
   } catch (const StartupError& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -1,14 +1,10 @@
 #include "platform/store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/asset_database.h"
+#include "platform/file_write.h"
 #include "platform/log.h"
 
 namespace lg {
@@ -31,21 +27,14 @@ std::string ParseStore(const std::string& text, std::map<std::string, int, std::
   return {};
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+  problem_ = WhyNotAFile(file_);
+  if (!problem_.empty()) {
+    Log::Write("store " + file_.string() + ": " + problem_ + "; left alone, nothing is saved");
+    return;
+  }
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
   auto text = AssetDatabase::ReadFile(file_);
@@ -79,14 +68,17 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 bool KeyValueStore::KeepDamaged() {
   // FILE.damaged, or FILE.damaged.2, … when an older one is already kept.
-  std::filesystem::path kept = file_.string() + ".damaged";
+  // Through a symlink, the damaged file is its target.
+  const std::filesystem::path target = WriteTarget(file_);
+  std::filesystem::path kept = target.string() + ".damaged";
   std::error_code ec;
   for (int i = 2; std::filesystem::exists(kept, ec); ++i) {
-    kept = file_.string() + ".damaged." + std::to_string(i);
+    kept = target.string() + ".damaged." + std::to_string(i);
   }
-  std::filesystem::rename(file_, kept, ec);
+  std::filesystem::rename(target, kept, ec);
   if (ec) {
-    Log::Write("store " + file_.string() + ": cannot keep the damaged file: " + ec.message());
+    writeError_ = "cannot keep the damaged file: " + ec.message();
+    Log::Write("store " + file_.string() + ": " + writeError_);
     return false;
   }
   damaged_ = false;
@@ -94,40 +86,14 @@ bool KeyValueStore::KeepDamaged() {
 }
 
 void KeyValueStore::Save() {
-  if (file_.empty()) return;
+  if (file_.empty() || !problem_.empty()) return;
   if (damaged_ && !KeepDamaged()) return;  // never overwrite what could still be recovered
-
-  std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
-  std::string data = j.dump(2) + "\n";
-
-  std::string tmp = file_.string() + ".tmp";
-  auto fail = [&](const char* what) {
-    Log::Write("store " + file_.string() + ": " + what + ": " + std::strerror(errno));
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot write");
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
-    fail("cannot write");
-    ::unlink(tmp.c_str());
-    return;
-  }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    fail("cannot replace");
-    ::unlink(tmp.c_str());
-    return;
-  }
-  // The rename itself reaches the disk with the folder.
-  std::string dir = file_.has_parent_path() ? file_.parent_path().string() : ".";
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  std::string why = WriteFileAtomically(file_, j.dump(2) + "\n");
+  if (why.empty()) return;
+  writeError_ = why;
+  Log::Write("store " + file_.string() + ": " + why);
 }
 
 // ---- PlayerPrefs --------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // Every write replaces the file atomically: a temporary file in the same folder is written,
 // flushed to disk and renamed over the old one, so a crash never leaves half a save. A missing
 // file reads as empty; a damaged one reads as empty with one log line, and is kept beside the
-// new file as FILE.damaged before the first write replaces it.
+// new file as FILE.damaged before the first write replaces it. Only a regular file (or
+// nothing) is a store: at any other path (a folder, device or pipe) nothing is read or
+// written, and problem() says why. A symlink is written through to its target.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +27,10 @@ class KeyValueStore {
   const std::map<std::string, int, std::less<>>& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }  // empty: in memory only
   bool damaged() const { return damaged_; }  // the file could not be read and is not yet kept
+  // Why the path is no store ("is a folder, not a file"); empty for a usable one.
+  const std::string& problem() const { return problem_; }
+  // Why the last write that failed did (also logged); empty while every write succeeded.
+  const std::string& writeError() const { return writeError_; }
 
  private:
   void Save();
@@ -33,6 +39,8 @@ class KeyValueStore {
   std::filesystem::path file_;
   std::map<std::string, int, std::less<>> values_;
   bool damaged_ = false;
+  std::string problem_;
+  std::string writeError_;
 };
 
 // The game's view of the current store (set by the runner; an in-memory store until then).

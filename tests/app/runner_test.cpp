@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -204,6 +205,8 @@ TEST_P(RunnerExit, StatusAndOneLineReason) {
   Put("bad-time.txt", "soon press 1 2\n");
   Put("bad-args.txt", "0 press 1\n");
   Put("bad-utf8.txt", "0 key M\n1 press-ui Canvas/\xff\xfe\n");
+  fs::create_directories(At("a-folder"));
+  ::mkfifo(At("a-pipe").c_str(), 0644);
   std::vector<std::string> args;
   for (std::string a : c.args) {
     if (a.front() == '@') a = (dir_ / a.substr(1)).string();
@@ -276,6 +279,18 @@ const ExitCase kExits[] = {
      {"--input", "@bad-utf8.txt"},
      2,
      "lawnguard: @bad-utf8.txt:2: not valid UTF-8 text"},
+    {"store is a folder",
+     {"--store", "@a-folder", "--frames", "1"},
+     2,
+     "lawnguard: --store @a-folder: is a folder, not a file; left alone"},
+    {"store is a pipe",
+     {"--store", "@a-pipe", "--frames", "1"},
+     2,
+     "lawnguard: --store @a-pipe: is a pipe, not a file; left alone"},
+    {"dump is a device",
+     {"--dump", "/dev/null", "--frames", "1"},
+     2,
+     "lawnguard: --dump /dev/null: is a device, not a file; left alone"},
     {"step as a fraction", {"--dt", "1/60", "--frames", "2"}, 0, nullptr},
     {"vanishing step",
      {"--dt", "1e-40", "--until", "1"},
@@ -307,6 +322,22 @@ TEST_F(Runner, ABadSceneWritesNothingToTheStore) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ReadAll(At("damaged.json")), "{\"Level\": ");
   EXPECT_FALSE(fs::exists(At("damaged.json.damaged")));
+}
+
+TEST_F(Runner, DumpThroughASymlinkAndTextThatIsNotUtf8) {
+  // A scene file whose name is not UTF-8 names the scene in the dump: written as U+FFFD.
+  Put("odd\xff.scene.json", R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
+                                             "components": [{"type": "Camera"}]}]})");
+  Put("real.json", "old");
+  fs::create_symlink(At("real.json"), At("dump.json"));
+  Result r = Run({"--scene", At("odd\xff.scene.json").string(), "--frames", "1", "--dump",
+                  At("dump.json").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(At("dump.json")));
+  EXPECT_EQ(Dump()["scene"], "odd\xef\xbf\xbd");
+  for (const auto& e : fs::directory_iterator(dir_)) {
+    EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+  }
 }
 
 TEST_F(Runner, HelpListsEveryOptionOnItsOwnLine) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/store.h"
@@ -118,12 +119,73 @@ TEST_F(Store, AnOlderDamagedCopyIsNotOverwritten) {
   EXPECT_EQ(ReadAll(file_.string() + ".damaged.2"), "second damage");
 }
 
-TEST_F(Store, AFailedWriteIsLoggedAndKeepsTheValuesForTheRun) {
-  std::ofstream(dir_ / "blocker") << "a file where a folder should be";
-  KeyValueStore store(dir_ / "blocker" / "store.json");
+TEST_F(Store, AFailedWriteIsReportedAndKeepsTheValuesForTheRun) {
+  KeyValueStore store(dir_ / "later" / "store.json");
+  EXPECT_TRUE(store.writeError().empty());
+  std::ofstream(dir_ / "later") << "a file where the folder should be";
   store.SetInt("Level", 5);
   EXPECT_EQ(store.GetInt("Level"), 5);
-  EXPECT_TRUE(Log::Contains("cannot write"));
+  EXPECT_EQ(store.writeError(), "cannot write: Not a directory");
+  EXPECT_TRUE(Log::Contains("store " + (dir_ / "later" / "store.json").string() +
+                            ": cannot write: Not a directory"));
+}
+
+TEST_F(Store, ASymlinkIsWrittenThroughToItsTargetAndStaysALink) {
+  std::filesystem::create_directories(file_.parent_path());
+  const auto real = dir_ / "real.json";
+  std::ofstream(real) << R"({"Level": 2})";
+  std::filesystem::create_symlink(real, file_);
+  {
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    store.SetInt("Level", 3);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(file_));
+  EXPECT_EQ(KeyValueStore(real).GetInt("Level"), 3);
+
+  // A damaged target is kept beside the target; a dangling link gets its target made.
+  std::ofstream(real) << "{broken";
+  KeyValueStore(file_).SetInt("Level", 4);
+  EXPECT_TRUE(std::filesystem::is_symlink(file_));
+  EXPECT_EQ(ReadAll(dir_ / "real.json.damaged"), "{broken");
+  EXPECT_EQ(KeyValueStore(real).GetInt("Level"), 4);
+  std::filesystem::remove(real);
+  KeyValueStore(file_).SetInt("Level", 5);
+  EXPECT_EQ(KeyValueStore(real).GetInt("Level"), 5);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) {
+    EXPECT_FALSE(e.path().string().ends_with(".tmp")) << e.path();
+  }
+}
+
+// Only a regular file or nothing is a store: what else is at the path is read as nothing,
+// never written, renamed or opened (a pipe would block the start).
+TEST_F(Store, APathThatHoldsNoFileIsLeftAlone) {
+  std::filesystem::create_directories(dir_ / "folder" / "inside");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/null", dir_ / "to-null");
+  const struct {
+    std::filesystem::path path;
+    std::string problem;
+  } cases[] = {
+      {dir_ / "folder", "is a folder, not a file"},
+      {dir_ / "pipe", "is a pipe, not a file"},
+      {"/dev/null", "is a device, not a file"},
+      {dir_ / "to-null", "is a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    Log::Clear();
+    KeyValueStore store(c.path);
+    EXPECT_EQ(store.problem(), c.problem) << c.path;
+    EXPECT_EQ(Log::Lines(), std::vector<std::string>{"store " + c.path.string() + ": " + c.problem +
+                                                     "; left alone, nothing is saved"});
+    store.SetInt("Level", 2);
+    EXPECT_EQ(store.GetInt("Level"), 2);  // the run goes on in memory
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder" / "inside"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "to-null"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3);
 }
 
 TEST_F(Store, MemoryStoreAndPlayerPrefsFacade) {
