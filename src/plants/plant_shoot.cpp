@@ -12,6 +12,7 @@ void PlantShoot::Describe(TypeBuilder& t) {
   t.field("interval", &PlantShoot::interval);
   t.field("cd", &PlantShoot::cd);
   t.field("range", &PlantShoot::range);
+  t.field("shootSound", &PlantShoot::shootSound);
   t.method("AfterGrow", &PlantShoot::AfterGrow);
 }
 
@@ -26,6 +27,7 @@ void PlantShoot::Update() {
   PlantGrow* g = grow.get();
   SearchZombie* s = search.get();
   if (!g || !s || !s->IsZombieInRange(g->row, 0, range)) return;
+  PlayShot(shootSound);
   StartSequence(Shoot());
   cdTime = cd;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cards/plant_grow.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "projectiles/search_zombie.h"
@@ -20,11 +21,12 @@ class PlantShoot : public Component {
  public:
   static void Describe(TypeBuilder& t);
 
-  std::vector<const Prefab*> bullets;  // one salvo, in order
-  Vec3 bulletOffset;                   // firing point from the plant's position
-  float interval = 0;                  // seconds after each bullet of a salvo
-  float cd = 0;                        // seconds between the starts of two salvos
-  float range = 0;                     // how far ahead a zombie triggers a salvo
+  std::vector<const Prefab*> bullets;     // one salvo, in order
+  Vec3 bulletOffset;                      // firing point from the plant's position
+  float interval = 0;                     // seconds after each bullet of a salvo
+  float cd = 0;                           // seconds between the starts of two salvos
+  float range = 0;                        // how far ahead a zombie triggers a salvo
+  const AudioClip* shootSound = nullptr;  // played at each salvo; may be empty
 
   void Awake() override;
   void Update() override;

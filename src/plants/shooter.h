@@ -1,6 +1,7 @@
 // What the shooting plants share: the cooldown rule and firing one row bullet.
 #pragma once
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "projectiles/bullet.h"
@@ -17,6 +18,9 @@ inline bool CooledDown(float& cdTime) {
   }
   return true;
 }
+
+// Plays a shooter's firing sound, when it has one.
+void PlayShot(const AudioClip* sound);
 
 // A bullet made at `at`, entered in `row` and drawn one above that row's plants. Returns the
 // bullet's object (nullptr without a template).

@@ -12,6 +12,7 @@ void SplitPea::Describe(TypeBuilder& t) {
   t.field("leftOffset", &SplitPea::leftOffset);
   t.field("cd", &SplitPea::cd);
   t.field("range", &SplitPea::range);
+  t.field("shootSound", &SplitPea::shootSound);
   t.method("AfterGrow", &SplitPea::AfterGrow);
 }
 
@@ -26,10 +27,12 @@ void SplitPea::Update() {
   SearchZombie* s = search.get();
   if (!g || !s) return;
   if (CooledDown(rightCdTime) && s->IsZombieInRange(g->row, 0, range)) {
+    PlayShot(shootSound);
     RightShoot();
     rightCdTime = cd;
   }
   if (CooledDown(leftCdTime) && s->IsZombieInRange(g->row, -range, 0)) {
+    PlayShot(shootSound);
     LeftShoot();
     leftCdTime = cd;
   }

@@ -13,6 +13,7 @@ void Starfruit::Describe(TypeBuilder& t) {
   t.field("direction", &Starfruit::direction);
   t.field("cd", &Starfruit::cd);
   t.field("range", &Starfruit::range);
+  t.field("shootSound", &Starfruit::shootSound);
   t.method("AfterGrow", &Starfruit::AfterGrow);
 }
 
@@ -28,6 +29,7 @@ void Starfruit::Update() {
   if (!CooledDown(cdTime)) return;
   SearchZombie* s = search.get();
   if (!s || !s->IsZombieInRange(range)) return;
+  PlayShot(shootSound);
   Shoot();
   cdTime = cd;
 }

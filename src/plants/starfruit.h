@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "projectiles/search_zombie.h"
@@ -22,6 +23,7 @@ class Starfruit : public Component {
   std::array<Vec3, 5> direction{};  // made unit vectors when created (zero stays zero)
   float cd = 0;
   float range = 0;
+  const AudioClip* shootSound = nullptr;  // played at each salvo; may be empty
 
   void Awake() override;
   void Update() override;

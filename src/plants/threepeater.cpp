@@ -17,6 +17,7 @@ void Threepeater::Describe(TypeBuilder& t) {
   t.field("bulletOffset", &Threepeater::bulletOffset);
   t.field("cd", &Threepeater::cd);
   t.field("range", &Threepeater::range);
+  t.field("shootSound", &Threepeater::shootSound);
   t.method("AfterGrow", &Threepeater::AfterGrow);
 }
 
@@ -41,6 +42,7 @@ void Threepeater::Update() {
     }
   }
   if (!any) return;
+  PlayShot(shootSound);
   Shoot();
   cdTime = cd;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cards/plant_grow.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "projectiles/search_zombie.h"
@@ -21,6 +22,7 @@ class Threepeater : public Component {
   Vec3 bulletOffset;
   float cd = 0;
   float range = 0;
+  const AudioClip* shootSound = nullptr;  // played at each salvo; may be empty
 
   void Awake() override;
   void Update() override;
