@@ -1,37 +1,50 @@
-// The placement component of every plant: whether the plant may go into a cell, and entering
-// it into the lawn grid. This is the minimal base that the plants need; planting from cards
-// (the sell refund, planting into a pumpkin) is built on top of it later.
-// Needs a SpriteDisplay and a PlantHealthy on the same object.
+// The placement component of every plant: whether the plant may go into a cell
+// (canGrowInMap), entering it into the lawn (grow) and digging it up for part of its price
+// (Sell). Plants with their own placement rules derive from it and override the two virtual
+// operations; callers always go through this class, so the override decides.
+// Needs a PlantSpriteDisplay and a PlantHealthy on the same object; a child "shadow" is hidden
+// until the plant is planted. Sends "AfterGrow" to its object once planted.
 #pragma once
 
 #include "core/game_model.h"
 #include "platform/engine.h"
+#include "platform/prefab.h"
 
 namespace game {
 using namespace lg;
+
+class PlantSpriteDisplay;
 
 class PlantGrow : public Component {
   LG_COMPONENT(PlantGrow)
  public:
   static void Describe(TypeBuilder& t);
 
-  int row = -1;  // the plant's cell; -1 until planted
+  const Prefab* soil = nullptr;  // short effect where the plant goes in; may be empty
+  int row = -1;                  // the plant's cell; -1 until planted
   int col = -1;
-  int price = 0;  // the card's price, copied in by the card
+  int price = 0;  // sun the card asked; the refund is 60 % of it
 
-  // On the grid and empty.
+  // An empty cell of the grid, or a pumpkin that holds no plant yet.
   virtual bool canGrowInMap(int row, int col);
-  // Enters the object into the cell, stands it there, orders it by row, sends "AfterGrow".
+  // Enters the plant into the cell (into the pumpkin there, if any), orders it by row, shows
+  // its shadow, plays the soil effect and sends "AfterGrow".
   virtual void grow(int _row, int _col);
-  // Digging up: the plant dies.
+  // Digging up: adds price × 0.6 (truncated) to the sun, then the plant dies.
   void Sell();
+  // What Sell gives back for a price.
+  static int Refund(int price);
 
   void Awake() override;
   // The cell lies on the 5 x 9 grid.
   static bool OnGrid(int row, int col);
 
+  static constexpr float SOIL_TIME = 0.2f;  // seconds the soil effect stays
+
  protected:
   GameModel* model = nullptr;
+  Ref<GameObject> shadow;  // the child "shadow"; empty when the template has none
+  Ref<PlantSpriteDisplay> display;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "audio/audio_manager.h"
+#include "cards/handler_for_plant.h"
+#include "cards/shovel.h"
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
 #include "core/stage_map.h"
@@ -77,11 +79,8 @@ GameTips* GameController::Tips() const {
 float GameController::Progress() const { return playTime > 0 ? elapsedTime / playTime : 1.0f; }
 
 void GameController::SetHandlersEnabled(bool on) {
-  for (const char* name : {"HandlerForPlant", "HandlerForShovel"}) {
-    if (Component* handler = gameObject().GetComponent(std::string_view(name))) {
-      handler->SetEnabled(on);
-    }
-  }
+  if (auto* plant = GetComponent<HandlerForPlant>()) plant->SetEnabled(on);
+  if (auto* shovel = GetComponent<HandlerForShovel>()) shovel->SetEnabled(on);
 }
 
 void GameController::PlaySound(const AudioClip* clip) {

@@ -3,7 +3,7 @@
 // progress time passes, drops sky sun on day stages, tests every frame whether a zombie has
 // reached the house, and on a win stores the released stage under "Level" and moves on.
 // Lives on the stage's object named "GameController", beside HandlerForPlant and
-// HandlerForShovel (switched by name, so a scene without them still runs).
+// HandlerForShovel, which it switches on and off (a scene without them still runs).
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 
 namespace game {
 
@@ -11,6 +12,13 @@ Vec3 Utility::GetMouseWorldPos() {
   Vec3 p = cam->ScreenToWorldPoint(Input::mousePosition());
   p.z = 0;
   return p;
+}
+
+bool Utility::WorldPressDown(int button) {
+  if (!Input::GetMouseButtonDown(button)) return false;
+  if (button != 0) return true;
+  auto* pointer = Engine::Current().GetModule<PointerEvents>();
+  return !(pointer && pointer->uiTookPress());
 }
 
 }  // namespace game

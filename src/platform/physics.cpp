@@ -131,6 +131,7 @@ void PointerEvents::OnPhase(Phase phase) {
   const Vec3 pointer = Input::mousePosition();
   const bool pressed = Input::GetMouseButtonDown(0);
   const bool uiTook = ui_.Handle(pointer, pressed, Input::GetMouseButton(0));
+  uiTook_ = uiTook;
 
   GameObject* hit = nullptr;
   if (Camera* cam = Camera::main()) {

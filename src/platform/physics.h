@@ -64,9 +64,12 @@ class PointerEvents : public EngineModule {
     ui_.Reset();
   }
   GameObject* hovered() const { return hover_.get(); }
+  // This frame's primary press went to a UI control (and to no collider).
+  bool uiTookPress() const { return uiTook_; }
 
  private:
   Ref<GameObject> hover_;
+  bool uiTook_ = false;
   UiPointer ui_;
 };
 

@@ -1,0 +1,119 @@
+#include "cards/shovel.h"
+
+#include "audio/audio_manager.h"
+#include "cards/plant_grow.h"
+#include "core/game_model.h"
+#include "core/stage_map.h"
+#include "core/utility.h"
+#include "plants/sprite_display.h"
+#include "platform/physics.h"
+
+namespace game {
+
+LG_REGISTER_COMPONENT(Shovel);
+LG_REGISTER_COMPONENT(HandlerForShovel);
+
+void Shovel::Describe(TypeBuilder& t) {
+  t.field("shovel", &Shovel::shovel);
+  t.field("oriPos", &Shovel::oriPos);
+  t.method("OnSelect", &Shovel::OnSelect);
+  t.method("CancelSelected", &Shovel::CancelSelected);
+}
+
+void Shovel::Awake() {
+  if (GameObject* icon = shovel.get()) {
+    oriPos = icon->transform().position();
+    oriRot = icon->transform().rotation();
+  }
+}
+
+void Shovel::OnSelect() {
+  if (GameObject* icon = shovel.get()) icon->transform().Rotate({0, 0, LIFT_ANGLE});
+}
+
+void Shovel::CancelSelected() {
+  if (GameObject* icon = shovel.get()) {
+    icon->transform().SetPosition(oriPos);
+    icon->transform().SetRotation(oriRot);
+  }
+}
+
+void HandlerForShovel::Describe(TypeBuilder& t) {
+  t.field("shovelLift", &HandlerForShovel::shovelLift);
+  t.field("shovelCancel", &HandlerForShovel::shovelCancel);
+  t.field("shovelBg", &HandlerForShovel::shovelBg);
+  t.field("shovel", &HandlerForShovel::shovel);
+  t.field("selectedPlant", &HandlerForShovel::selectedPlant);
+  t.method("CancelSelectedShovel", &HandlerForShovel::CancelSelectedShovel);
+}
+
+namespace {
+void Play(const AudioClip* clip) {
+  if (clip) AudioManager::GetInstance().PlaySound(clip, false);
+}
+void SetAlpha(GameObject* plant, float a) {
+  if (auto* d = plant ? plant->GetComponent<SpriteDisplay>() : nullptr) d->SetAlpha(a);
+}
+}  // namespace
+
+void HandlerForShovel::Update() {
+  HandleMouseMoveForShovel();
+  HandleMouseDownForShovel();
+}
+
+void HandlerForShovel::Highlight(GameObject* plant) {
+  SetAlpha(selectedPlant.get(), 1);
+  if (plant && !plant->CompareTag("UnableSell")) {
+    selectedPlant = plant;
+    SetAlpha(plant, HIGHLIGHT_ALPHA);
+  } else {
+    selectedPlant.Reset();
+  }
+}
+
+void HandlerForShovel::HandleMouseMoveForShovel() {
+  GameObject* icon = shovel.get();
+  if (!icon) return;
+  const Vec3 p = Utility::GetMouseWorldPos();
+  icon->transform().SetPosition({p.x + ICON_OFFSET.x, p.y + ICON_OFFSET.y, 0});
+  int r = -1, c = -1;
+  if (!StageMap::GetCell(p, r, c)) return;
+  GameObject* under = GameModel::GetInstance().map[r][c].get();
+  if (under == selectedPlant.get()) return;
+  Highlight(under);
+}
+
+void HandlerForShovel::HandleMouseDownForShovel() {
+  if (Utility::WorldPressDown(0)) {
+    const Vec3 p = Utility::GetMouseWorldPos();
+    GameObject* slot = shovelBg.get();
+    auto* slotCollider = slot ? slot->GetComponent<Collider2D>() : nullptr;
+    if (slotCollider && slot->activeInHierarchy() && slotCollider->OverlapPoint({p.x, p.y})) {
+      CancelSelectedShovel();
+      if (auto* s = slot->GetComponent<Shovel>()) shovel = s->shovel;
+      slot->SendMessage("OnSelect");
+      Play(shovelLift);
+    } else if (shovel) {
+      if (GameObject* plant = selectedPlant.get()) {
+        selectedPlant.Reset();
+        if (auto* grow = plant->GetComponent<PlantGrow>()) grow->Sell();
+      } else {
+        CancelSelectedShovel();
+      }
+    }
+  }
+  if (Utility::WorldPressDown(1)) CancelSelectedShovel();
+}
+
+void HandlerForShovel::CancelSelectedShovel() {
+  if (!shovel) return;
+  if (GameObject* slot = shovelBg.get()) {
+    if (auto* s = slot->GetComponent<Shovel>()) s->CancelSelected();
+  }
+  shovel.Reset();
+  Play(shovelCancel);
+  SetAlpha(selectedPlant.get(), 1);
+  selectedPlant.Reset();
+}
+
+}  // namespace game

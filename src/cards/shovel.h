@@ -1,0 +1,55 @@
+// The shovel. Shovel sits on the shovel slot and owns the icon: picked up ("OnSelect") the
+// icon turns 45 degrees, dropped it goes back where and as it was. HandlerForShovel, on the
+// object named "GameController" beside HandlerForPlant, carries the icon with the pointer,
+// turns the plant under it translucent and sells that plant on a press; a press with no such
+// plant, the secondary button or a press on the slot drops it. Plants tagged "UnableSell"
+// are never highlighted. The slot needs a 2D collider.
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/math.h"
+
+namespace game {
+using namespace lg;
+
+class Shovel : public Component {
+  LG_COMPONENT(Shovel)
+ public:
+  static void Describe(TypeBuilder& t);
+
+  static constexpr float LIFT_ANGLE = 45;  // degrees about the icon's own z
+
+  Ref<GameObject> shovel;  // the icon
+  Vec3 oriPos;             // the icon's world position and rotation in the slot
+  Quat oriRot;
+
+  void Awake() override;
+  void OnSelect();
+  void CancelSelected();
+};
+
+class HandlerForShovel : public Component {
+  LG_COMPONENT(HandlerForShovel)
+ public:
+  static void Describe(TypeBuilder& t);
+
+  static constexpr float HIGHLIGHT_ALPHA = 0.6f;
+  static constexpr Vec3 ICON_OFFSET{0.1f, 0.1f, 0};  // the icon's tip sits by the pointer
+
+  const AudioClip* shovelLift = nullptr;
+  const AudioClip* shovelCancel = nullptr;
+  Ref<GameObject> shovelBg;       // the slot, with its collider and Shovel
+  Ref<GameObject> shovel;         // the icon while carried; empty while in the slot
+  Ref<GameObject> selectedPlant;  // the plant under the shovel
+
+  void Update() override;
+  void HandleMouseMoveForShovel();
+  void HandleMouseDownForShovel();
+  void CancelSelectedShovel();
+
+ private:
+  void Highlight(GameObject* plant);
+};
+
+}  // namespace game
