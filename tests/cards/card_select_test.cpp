@@ -33,9 +33,14 @@ class CardSelectTest : public CardScene {
             "onClick": [{"object": "CardDialog", "component": "CardSelect",
                          "method": "Reset"}]}]}]}]}])");
     dialog[0]["components"][1]["cards"] = kOffer;
-    Json controller = {{"type", "GameController"}, {"cardDialog", "CardDialog"},
-                       {"inDay", false},           {"initSun", 300},
-                       {"readyTime", 1},           {"playTime", 10}};
+    Json controller = {{"type", "GameController"},
+                       {"cardDialog", "CardDialog"},
+                       {"inDay", false},
+                       {"initSun", 300},
+                       {"WayFrom", 0},
+                       {"WayTo", 5},
+                       {"readyTime", 1},
+                       {"playTime", 10}};
     Load({}, 0, dialog, controller);
     Step(4);  // shown two frames after the start, laid out in the frame after
   }
