@@ -37,10 +37,12 @@ const ModuleRegistrar kRegistrar(85, [](Engine&) -> std::unique_ptr<EngineModule
 void SortingOrderLink::Describe(TypeBuilder& t) {
   t.field("source", &SortingOrderLink::source);
   t.field("offset", &SortingOrderLink::offset);
+  t.field("followColor", &SortingOrderLink::followColor);
 }
 
 void SortingOrderLink::Awake() {
   own = GetComponent<SpriteRenderer>();
+  if (SpriteRenderer* r = own.get()) base = r->color;
   if (!source) {
     if (GameObject* p = transform().parent()) source = p->GetComponent<SpriteRenderer>();
   }
@@ -58,7 +60,12 @@ void SortingOrderLink::OnDestroy() {
 void SortingOrderLink::Apply() {
   SpriteRenderer* r = own.get();
   SpriteRenderer* s = source.get();
-  if (r && s) r->sortingOrder = s->sortingOrder + offset;
+  if (!r || !s) return;
+  r->sortingOrder = s->sortingOrder + offset;
+  if (followColor) {
+    const Color& c = s->color;
+    r->color = {c.r * base.r, c.g * base.g, c.b * base.b, c.a * base.a};
+  }
 }
 
 }  // namespace game

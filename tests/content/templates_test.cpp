@@ -284,6 +284,43 @@ TEST_F(Content, ArmourIsDrawnJustAboveItsZombieInTheZombiesRow) {
   EXPECT_EQ(Renderer(z, "zombie/armor")->sortingOrder, 2003);
 }
 
+// The cone and the bucket are sprites of their own: they must take the body's slow tint, hit
+// blink and fade, or they would look like no part of the zombie.
+TEST_F(Content, ArmourTakesTheBodysTintBlinkAndFade) {
+  for (const char* prefab : {"zombie_cone", "zombie_bucket"}) {
+    SCOPED_TRACE(prefab);
+    GameObject* z = Make(prefab, StageMap::GetPlantPos(2, 8));
+    z->GetComponent<ZombieMove>()->speed = 0;
+    SpriteRenderer* body = Renderer(z, "zombie");
+    SpriteRenderer* armour = Renderer(z, "zombie/armor");
+    ASSERT_TRUE(armour);
+    auto expectSame = [&](const char* when) {
+      EXPECT_NEAR(armour->color.r, body->color.r, 1e-6) << when;
+      EXPECT_NEAR(armour->color.g, body->color.g, 1e-6) << when;
+      EXPECT_NEAR(armour->color.b, body->color.b, 1e-6) << when;
+      EXPECT_NEAR(armour->color.a, body->color.a, 1e-6) << when;
+    };
+    engine.Step();
+    z->GetComponent<AbnormalState>()->SpeedDown(3, 0.5f);
+    engine.Step();
+    EXPECT_FLOAT_EQ(armour->color.r, 0.5f);
+    EXPECT_FLOAT_EQ(armour->color.b, 1);
+    expectSame("slowed");
+    z->GetComponent<ZombieHealthy>()->Damage(1);
+    engine.Run(3);
+    EXPECT_LT(body->color.a, 0.9f);
+    expectSame("blinking");
+    RunFor(3);
+    EXPECT_FLOAT_EQ(armour->color.r, 1);
+    expectSame("thawed");
+    z->GetComponent<ZombieSpriteDisplay>()->SetAlpha(0.6f);
+    engine.Step();
+    EXPECT_FLOAT_EQ(armour->color.a, 0.6f);
+    EXPECT_FLOAT_EQ(Renderer(z, "shadow")->color.a, 0.6f);
+    expectSame("faded");
+  }
+}
+
 // A plant's picture after its hit points fell by `damage`.
 struct PlantLook {
   const char* prefab;
