@@ -84,8 +84,9 @@ TEST(ShippedSounds, EveryRecipeRendersCleanly) {
     const std::vector<float>& s = audio.samples;
     ASSERT_FALSE(s.empty());
     float peak = peakLevel(audio);
-    EXPECT_LT(peak, 0.99f) << "clips";
+    EXPECT_LT(peak, 0.891f) << "peaks above -1 dBFS";
     EXPECT_GT(peak, 0.25f) << "too quiet next to the other sounds";
+    EXPECT_LT(std::abs(dcOffset(audio)), 0.001f) << "has a DC offset";
 
     if (recipe.loop) {
       // The step from the last sample back to the first must look like any other step.
@@ -98,6 +99,16 @@ TEST(ShippedSounds, EveryRecipeRendersCleanly) {
       EXPECT_LT(std::abs(s.front()), 0.01f) << "starts with a click";
       EXPECT_LT(std::abs(s.back()), 0.01f) << "ends with a click";
     }
+  }
+}
+
+TEST(ShippedSounds, MusicPlaysAtOneLoudness) {
+  std::vector<float> levels;
+  for (const char* name : {"bgm_day", "bgm_night", "bgm_menu", "music_win", "music_lose"}) {
+    Audio audio = render(loadRecipe(audioDir() / (std::string(name) + ".sfx")));
+    levels.push_back(20.0f * std::log10(rmsLevel(audio)));
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(levels.back(), levels.front(), 0.5f);
   }
 }
 

@@ -160,6 +160,8 @@ const ErrorCase kErrors[] = {
     {"[song]\nlength = 2 weeks\n" NOTES "c4\n", 2, "unknown time unit 'weeks'"},
     {"[song]\nloop = maybe\n" NOTES "c4\n", 2, "loop must be yes or no"},
     {"[song]\nvolume = 1\n" NOTES "c4\n", 2, "unknown song key 'volume'"},
+    {"[song]\npeak = 2\n" NOTES "c4\n", 2, "out of range"},
+    {"[song]\npeak = -3dB\nloudness = -20dB\n" NOTES "c4\n", 1, "set peak or loudness, not both"},
     {"[song]\ntempo = 100\n\ntempo = 120\n" NOTES "c4\n", 4, "'tempo' is set twice"},
     {"[song]\n[song]\n" NOTES "c4\n", 2, "second [song] section (the first is on line 1)"},
     {"[voice v]\nwave = banjo\n", 2, "unknown wave 'banjo'"},

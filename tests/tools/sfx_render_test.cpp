@@ -136,7 +136,7 @@ TEST(SfxRender, LoopsCarryTailsAndEchoesAcrossTheSeam) {
   Audio echoLoop = renderText("[song]\nlength = 1s\nloop = yes\n" + ping);
   Audio echoOnce = renderText("[song]\nlength = 1s\n" + ping);
   EXPECT_GT(energy(echoLoop, 0.19, 0.25), 0.01);
-  EXPECT_EQ(energy(echoOnce, 0.19, 0.25), 0.0);
+  EXPECT_LT(energy(echoOnce, 0.19, 0.25), 1e-9);  // only the offset filter's dying tail
   EXPECT_GT(energy(echoOnce, 0.89, 0.95), 0.01);  // the third repeat, inside the sound
 }
 
@@ -175,6 +175,34 @@ TEST(SfxRender, FiltersAndSweepsShapeTheTone) {
   start.samples.assign(swept.samples.begin() + 1000, swept.samples.begin() + 4000);
   end.samples.assign(swept.samples.end() - 4000, swept.samples.end() - 1000);
   EXPECT_GT(brightness(end), 3 * brightness(start));
+}
+
+TEST(SfxRender, LevelsAreSetAfterTheOffsetIsGone) {
+  // A narrow pulse through heavy drive leans to one side; a low noise wanders.
+  const std::string lopsided =
+      "[voice v]\nwave = square 0.2\ndrive = 4\nenv = 1ms 0 1 0.05\n"
+      "[voice n]\nwave = noise\nlowpass = 40\nvolume = 2\n[track v]\na2:1s\n[track n]\nx:1s\n";
+  struct Case {
+    const char* song;
+    float peak, rms;  // wanted, 0: not checked
+  };
+  const Case cases[] = {
+      {"[song]\n", 0, 0},
+      {"[song]\npeak = -3dB\n", 0.7079f, 0},
+      {"[song]\nloudness = -20dB\ngain = 4\n", 0, 0.1f},  // a level overrides the gain
+      {"[song]\nloop = yes\nlength = 1s\npeak = -1.5dB\n", 0.8414f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    Audio a = renderText(c.song + lopsided);
+    EXPECT_LT(std::abs(dcOffset(a)), 0.001f * peakLevel(a));
+    if (c.peak > 0) {
+      EXPECT_NEAR(peakLevel(a), c.peak, 1e-3f);
+    }
+    if (c.rms > 0) {
+      EXPECT_NEAR(rmsLevel(a), c.rms, 1e-3f);
+    }
+  }
 }
 
 }  // namespace

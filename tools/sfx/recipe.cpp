@@ -680,6 +680,12 @@ void Parser::song(const Section& s) {
       }
     } else if (p.key == "gain") {
       recipe_.gain = a.level("gain");
+    } else if (p.key == "peak") {
+      recipe_.peak = a.level("peak", 1.0);
+      if (recipe_.peak <= 0) fail(a.line(), "peak must be above silence");
+    } else if (p.key == "loudness") {
+      recipe_.loudness = a.level("loudness", 1.0);
+      if (recipe_.loudness <= 0) fail(a.line(), "loudness must be above silence");
     } else if (p.key == "seed") {
       double v = a.number("seed", 0, 4294967295.0);
       if (v != std::floor(v)) fail(a.line(), "seed must be a whole number");
@@ -688,9 +694,12 @@ void Parser::song(const Section& s) {
       recipe_.swing = a.number("swing", 0.5, 0.75);
     } else {
       fail(a.line(), "unknown song key '" + p.key +
-                         "' (rate, tempo, meter, length, loop, gain, seed, swing)");
+                         "' (rate, tempo, meter, length, loop, gain, peak, loudness, seed, swing)");
     }
     a.done();
+  }
+  if (recipe_.peak > 0 && recipe_.loudness > 0) {
+    fail(s.line, "set peak or loudness, not both: either one decides the level");
   }
 }
 

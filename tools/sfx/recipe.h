@@ -75,6 +75,10 @@ struct Recipe {
   double swing = 0.5;
   bool loop = false;
   double gain = 1.0;
+  // Levelling after the mix, DC removed: scale so the highest sample is `peak`, or so the RMS
+  // level is `loudness` (linear factors; 0 = not set, `gain` alone decides).
+  double peak = 0.0;
+  double loudness = 0.0;
   std::uint32_t seed = 1;
   double length = 0.0;  // seconds; always set after parsing
   std::vector<Voice> voices;

@@ -263,6 +263,25 @@ void applyEcho(std::vector<double>& bus, const Voice& v, int rate, bool loop) {
   for (std::size_t n = 0; n < len; ++n) bus[n] += v.echoMix * wet[n];
 }
 
+// A gentle high-pass at 20 Hz: saturated, lopsided waves and low noise leave an offset that
+// eats headroom in the game's mix. A loop is filtered round twice so its seam stays closed.
+void removeDc(std::vector<double>& mix, int rate, bool loop) {
+  const double r = std::exp(-kTwoPi * 20.0 / rate);
+  double lastIn = 0.0, lastOut = 0.0;
+  auto run = [&](std::vector<double>* write) {
+    for (std::size_t n = 0; n < mix.size(); ++n) {
+      double in = mix[n];
+      lastOut = in - lastIn + r * lastOut;
+      lastIn = in;
+      if (write) (*write)[n] = lastOut;
+    }
+  };
+  if (loop) run(nullptr);  // the filter's state at the end is what the start follows
+  std::vector<double> out(mix.size());
+  run(&out);
+  mix.swap(out);
+}
+
 }  // namespace
 
 Audio render(const Recipe& recipe) {
@@ -298,6 +317,7 @@ Audio render(const Recipe& recipe) {
     applyEcho(bus, voice, recipe.rate, recipe.loop);
     for (std::size_t i = 0; i < len; ++i) mix[i] += bus[i];
   }
+  removeDc(mix, recipe.rate, recipe.loop);
   // A one-shot cut short by its length would click; loops join up by themselves.
   if (!recipe.loop) {
     std::size_t fade = std::min(len, static_cast<std::size_t>(recipe.rate / 200));
@@ -305,8 +325,17 @@ Audio render(const Recipe& recipe) {
       mix[len - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     }
   }
+  double gain = recipe.gain;
+  double level = 0.0;
+  for (double v : mix) level = std::max(level, std::abs(v));
+  if (recipe.peak > 0 && level > 0) gain = recipe.peak / level;
+  if (recipe.loudness > 0) {
+    double sum = 0.0;
+    for (double v : mix) sum += v * v;
+    if (sum > 0) gain = recipe.loudness / std::sqrt(sum / static_cast<double>(len));
+  }
   out.samples.resize(len);
-  for (std::size_t i = 0; i < len; ++i) out.samples[i] = static_cast<float>(mix[i] * recipe.gain);
+  for (std::size_t i = 0; i < len; ++i) out.samples[i] = static_cast<float>(mix[i] * gain);
   return out;
 }
 
@@ -314,6 +343,20 @@ float peakLevel(const Audio& audio) {
   float peak = 0.0f;
   for (float s : audio.samples) peak = std::max(peak, std::abs(s));
   return peak;
+}
+
+float dcOffset(const Audio& audio) {
+  if (audio.samples.empty()) return 0.0f;
+  double sum = 0.0;
+  for (float s : audio.samples) sum += s;
+  return static_cast<float>(sum / static_cast<double>(audio.samples.size()));
+}
+
+float rmsLevel(const Audio& audio) {
+  if (audio.samples.empty()) return 0.0f;
+  double sum = 0.0;
+  for (float s : audio.samples) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(audio.samples.size())));
 }
 
 }  // namespace lg::sfx

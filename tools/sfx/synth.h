@@ -17,5 +17,7 @@ struct Audio {
 Audio render(const Recipe& recipe);
 
 float peakLevel(const Audio& audio);
+float dcOffset(const Audio& audio);  // the mean sample
+float rmsLevel(const Audio& audio);  // root mean square over the whole sound
 
 }  // namespace lg::sfx
