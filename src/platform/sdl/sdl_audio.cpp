@@ -12,10 +12,18 @@ namespace lg::sdl {
 
 namespace {
 constexpr int kInitialChannels = 32;
-int ToMixVolume(float v) {
-  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+constexpr int kRate = 44100;
+
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+  constexpr int kChannels = 2;
+  const int frames = bytes / static_cast<int>(sizeof(float) * kChannels);
+  static_cast<PeakLimiter*>(limiter)->Process(reinterpret_cast<float*>(stream), frames, kChannels);
 }
 }  // namespace
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * kMixHeadroom * MIX_MAX_VOLUME + 0.5f);
+}
 
 SdlAudioDevice::SdlAudioDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -23,17 +31,26 @@ SdlAudioDevice::SdlAudioDevice() {
     return;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Floats first, so the limiter sees the real sum; 16-bit (clipping at full scale) otherwise.
+  if (Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) != 0 &&
+      Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Write(std::string("no audio device (") + Mix_GetError() + "); playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   open_ = true;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS && channels == 2) {
+    limiter_ = std::make_unique<PeakLimiter>(rate);
+    Mix_SetPostMix(LimitMix, limiter_.get());
+  }
   owner_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (const AudioClip* c : loaded_) {
     Mix_FreeChunk(static_cast<Mix_Chunk*>(c->backendData));
@@ -90,7 +107,7 @@ void SdlAudioDevice::OnPlay(AudioSource& s, bool resumed) {
     if (o == s.id()) o = 0;
   }
   owner_[static_cast<size_t>(ch)] = s.id();
-  Mix_Volume(ch, ToMixVolume(s.volume));
+  Mix_Volume(ch, MixVolume(s.volume));
 }
 
 void SdlAudioDevice::OnPause(AudioSource& s) {
@@ -105,7 +122,7 @@ void SdlAudioDevice::OnStop(AudioSource& s) {
 }
 
 void SdlAudioDevice::OnVolume(AudioSource& s) {
-  if (int ch = open_ ? ChannelOf(s) : -1; ch >= 0) Mix_Volume(ch, ToMixVolume(s.volume));
+  if (int ch = open_ ? ChannelOf(s) : -1; ch >= 0) Mix_Volume(ch, MixVolume(s.volume));
 }
 
 }  // namespace lg::sdl
