@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/dump.h"
+#include "app/host_sim.h"
 #include "app/input_script.h"
 #include "platform/file_write.h"
 #include "platform/log.h"
@@ -26,6 +27,8 @@ struct Run {
   bool shotTaken = false;
   bool dumpsWritten = false;
   std::string failure{};  // the first write that failed, as the run's one-line reason
+  double end = 0;         // --until or the script's end, in seconds
+  int64_t steps = 0;      // fixed steps taken
 
   // Dumps and screenshots whose time has come.
   void Record() {
@@ -58,10 +61,20 @@ struct Run {
     if (failure.empty()) failure = why;
   }
 
+  // One displayed frame: as many fixed steps as the game's speed asks for, each with its
+  // input, dumps and screenshot, so a faster game is the same game at the same time.
   void Step() {
-    player.BeforeStep(engine.time().unscaledTime + engine.fixedDeltaTime());
-    engine.Step();
-    Record();
+    for (int i = 0, n = engine.stepsPerFrame(); i < n && !Done(); ++i) {
+      player.BeforeStep(engine.time().unscaledTime + engine.fixedDeltaTime());
+      engine.Step();
+      ++steps;
+      Record();
+    }
+  }
+  bool Done() const {
+    if (engine.quitRequested()) return true;
+    if (o.frames) return steps >= *o.frames;
+    return steps > 0 && engine.time().unscaledTime + kTimeSlack >= end;
   }
 };
 
@@ -102,20 +115,15 @@ int RunHeadless(const Options& o) {
     auto owned = std::make_unique<ScriptPlayer>(script);
     ScriptPlayer& player = *owned;
     engine.AddModule(std::move(owned));
+    if (o.hostSim) engine.AddModule(std::make_unique<HostSim>());
     SceneLoader loader;
     LoadFirstScene(engine, loader, o);
 
     Run run{o, engine, player};
     run.Record();  // --dump-at 0: the scene as loaded, before its first frame
-    if (o.frames) {
-      for (int64_t i = 0; i < *o.frames && !engine.quitRequested(); ++i) run.Step();
-    } else {
-      double end = o.until ? *o.until : DefaultEnd(o, script);
-      run.Step();  // at least one frame
-      while (engine.time().unscaledTime + kTimeSlack < end && !engine.quitRequested()) {
-        run.Step();
-      }
-    }
+    if (!o.frames) run.end = o.until ? *o.until : DefaultEnd(o, script);
+    if (!o.frames || *o.frames > 0) run.Step();  // at least one frame
+    while (!run.Done()) run.Step();
     if (!o.screenshot.empty() && !o.screenshotAt) run.Shoot();
     if (!o.dump.empty() && o.dumpAt.empty()) run.Check(WriteJsonFile(o.dump, Snapshot(engine)));
     if (!o.dumpAt.empty() && !run.dumps.empty()) run.WriteDumps();

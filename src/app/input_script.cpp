@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/runner.h"
 #include "platform/asset_database.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -34,6 +35,9 @@ constexpr Action kActions[] = {
     {"press-ui", ScriptAction::Kind::PressUi, "PATH"},
     {"key", ScriptAction::Kind::Key, "NAME"},
     {"host-message", ScriptAction::Kind::HostMessage, "OBJECT METHOD [ARG]"},
+    {"focus-lost", ScriptAction::Kind::FocusLost, ""},
+    {"background", ScriptAction::Kind::Background, ""},
+    {"foreground", ScriptAction::Kind::Foreground, ""},
 };
 
 bool ToNumber(const std::string& s, float& out) {
@@ -129,6 +133,11 @@ std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::str
         act.key = KeyFromName(args[0]);
         if (act.key == KeyCode::None) fail("key: unknown key name `" + args[0] + "`");
         break;
+      case ScriptAction::Kind::FocusLost:
+      case ScriptAction::Kind::Background:
+      case ScriptAction::Kind::Foreground:
+        if (!args.empty()) fail(name + ": takes no arguments");
+        break;
       case ScriptAction::Kind::HostMessage: {
         if (args.size() < 2) usage();
         act.path = args[0];
@@ -204,6 +213,9 @@ void ScriptPlayer::Perform(const ScriptAction& a) {
       break;
     case Kind::PressUi:
     case Kind::HostMessage:
+    case Kind::FocusLost:
+    case Kind::Background:
+    case Kind::Foreground:
       inFrame_.push_back(&a);
       break;
   }
@@ -213,7 +225,12 @@ void ScriptPlayer::OnPhase(Phase phase) {
   if (phase != Phase::Input) return;
   for (const ScriptAction* a : inFrame_) {
     const std::string where = "input script line " + std::to_string(a->line) + ": ";
-    if (a->kind == ScriptAction::Kind::HostMessage) {
+    if (a->kind == ScriptAction::Kind::FocusLost) {
+      SendToAll(Engine::Current(), "OnApplicationFocus", false);
+    } else if (a->kind == ScriptAction::Kind::Background ||
+               a->kind == ScriptAction::Kind::Foreground) {
+      SendToAll(Engine::Current(), "OnApplicationPause", a->kind == ScriptAction::Kind::Background);
+    } else if (a->kind == ScriptAction::Kind::HostMessage) {
       GameObject* go = GameObject::Find(a->path);
       if (!go) {
         Log::Write(where + "host-message: no object named " + a->path);

@@ -8,6 +8,9 @@
 //   press-ui PATH      clicks the Button at that object path
 //   key NAME           key down in that frame, up in the next ("M", "Escape", "Space", "1")
 //   host-message OBJECT METHOD [ARG]   a host message to the object named OBJECT
+//   focus-lost         the window loses the focus (OnApplicationFocus false to every object)
+//   background         the app goes to the background (OnApplicationPause true)
+//   foreground         the app comes back (OnApplicationPause false)
 #pragma once
 
 #include <stdexcept>
@@ -21,7 +24,18 @@
 namespace app {
 
 struct ScriptAction {
-  enum class Kind { Press, RightPress, Move, PressScreen, PressUi, Key, HostMessage };
+  enum class Kind {
+    Press,
+    RightPress,
+    Move,
+    PressScreen,
+    PressUi,
+    Key,
+    HostMessage,
+    FocusLost,
+    Background,
+    Foreground
+  };
   double time = 0;
   Kind kind = Kind::Press;
   float x = 0, y = 0;

@@ -42,4 +42,8 @@ lg::EngineConfig MakeEngineConfig(const Options& options);
 // registered with the loader) or the first scene of the build list.
 void LoadFirstScene(lg::Engine& engine, lg::SceneLoader& loader, const Options& options);
 
+// An application event ("OnApplicationPause", "OnApplicationFocus") to every object, as the
+// app's lifecycle reports it; the objects are taken first, so handlers may create or destroy.
+void SendToAll(lg::Engine& engine, const char* message, bool arg);
+
 }  // namespace app

@@ -78,3 +78,16 @@ void LoadFirstScene(Engine& engine, SceneLoader& loader, const Options& options)
 }
 
 }  // namespace app
+
+namespace app {
+
+void SendToAll(lg::Engine& engine, const char* message, bool arg) {
+  std::vector<lg::Handle> targets;
+  targets.reserve(engine.objects().size());
+  for (lg::GameObject* go : engine.objects()) targets.push_back(go->handle());
+  for (lg::Handle h : targets) {
+    if (auto* go = lg::Ref<lg::GameObject>::FromHandle(h).get()) go->SendMessage(message, arg);
+  }
+}
+
+}  // namespace app

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/host_sim.h"
 #include "app/runner.h"
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -31,29 +32,36 @@ class WindowLoop {
     // hears OnApplicationPause(true) on every root object and pauses itself through its own
     // pause path, so it is still paused on return. Meanwhile we neither step nor draw (no GPU
     // work in the background), and the clock restarts on return so nothing is caught up.
-    if (window_.TakeEnteredBackground()) SendToRoots("OnApplicationPause", true);
+    if (window_.TakeEnteredBackground()) SendToAll(engine_, "OnApplicationPause", true);
+    if (window_.TakeFocusLost()) SendToAll(engine_, "OnApplicationFocus", false);
     if (window_.backgrounded()) {
       window_.WaitEvents(100);
       last_ = lg::sdl::NowSeconds();
       return !engine_.quitRequested();
     }
-    if (window_.TakeLeftBackground()) last_ = lg::sdl::NowSeconds();
+    if (window_.TakeLeftBackground()) {
+      last_ = lg::sdl::NowSeconds();
+      SendToAll(engine_, "OnApplicationPause", false);
+    }
 
     const double now = lg::sdl::NowSeconds();
-    lag_ += now - last_;
+    // At 2× speed twice the steps come due in the same real time.
+    const int speed = engine_.stepsPerFrame();
+    lag_ += (now - last_) * speed;
     last_ = now;
     const double dt = engine_.fixedDeltaTime();
     int steps = 0;
-    while (lag_ >= dt && steps < kMaxStepsPerFrame) {
+    while (lag_ >= dt && steps < kMaxStepsPerFrame * speed) {
       engine_.Step();
       lag_ -= dt;
       ++steps;
       if (engine_.quitRequested() || Finished()) return false;
     }
-    if (steps == kMaxStepsPerFrame && lag_ > dt) lag_ = 0;  // drop what we could not catch up
+    if (steps == kMaxStepsPerFrame * speed && lag_ > dt)
+      lag_ = 0;  // drop what we could not catch up
     window_.DrawAndPresent();
     // Without vsync, sleep until the next step is due rather than spin.
-    if (!window_.vsync()) lg::sdl::SleepSeconds(dt - lag_ - 0.001);
+    if (!window_.vsync()) lg::sdl::SleepSeconds((dt - lag_) / speed - 0.001);
     return true;
   }
 
@@ -65,23 +73,11 @@ class WindowLoop {
     return options_.until && t.unscaledTime >= *options_.until;
   }
 
-  void SendToRoots(const char* message, bool arg) {
-    // A copy: a handler may create or destroy objects.
-    roots_.clear();
-    for (lg::GameObject* go : engine_.objects()) {
-      if (!go->transform().parent()) roots_.push_back(go->handle());
-    }
-    for (lg::Handle h : roots_) {
-      if (auto* go = lg::Ref<lg::GameObject>::FromHandle(h).get()) go->SendMessage(message, arg);
-    }
-  }
-
   lg::Engine& engine_;
   lg::sdl::Window& window_;
   const Options& options_;
   double last_;
   double lag_ = 0;
-  std::vector<lg::Handle> roots_;
 };
 
 }  // namespace
@@ -95,6 +91,7 @@ int RunWindow(const Options& options) {
     }
     auto store = OpenStore(options, storeFile);
     lg::Engine engine(MakeEngineConfig(options));
+    if (options.hostSim) engine.AddModule(std::make_unique<HostSim>());
     lg::sdl::WindowSettings settings;
     if (options.width > 0 && options.height > 0) {
       settings.width = options.width;

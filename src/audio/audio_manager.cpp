@@ -1,6 +1,7 @@
 #include "audio/audio_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/follow_with_camera.h"
 
@@ -24,6 +25,7 @@ void AudioManager::Describe(TypeBuilder& t) {
   t.method("PauseAllSounds", &AudioManager::PauseAllSounds);
   t.method("ResumeAllSounds", &AudioManager::ResumeAllSounds);
   t.method("Clear", &AudioManager::Clear);
+  t.method("OnApplicationPause", &AudioManager::OnApplicationPause);
 }
 
 AudioManager& AudioManager::GetInstance() {
@@ -114,6 +116,18 @@ void AudioManager::ResumeAllSounds() {
   if (!MayStart(soundOn)) return;
   for (const auto& s : sounds) {
     if (s) s->Play();
+  }
+}
+
+void AudioManager::OnApplicationPause(bool paused) {
+  AudioSource* m = mainMusic.get();
+  if (paused) {
+    if (m && m->isPlaying()) {
+      m->Pause();
+      pausedInBackground_ = true;
+    }
+  } else if (std::exchange(pausedInBackground_, false)) {
+    ResumeMusic();  // stays silent when a paused stage holds the clock at 0
   }
 }
 

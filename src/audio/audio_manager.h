@@ -48,11 +48,14 @@ class AudioManager : public Component {
   void PauseAllSounds();
   void ResumeAllSounds();
   void Clear();
+  // The app in the background: the music pauses there and goes on when the app is back.
+  void OnApplicationPause(bool paused);
 
  private:
   static inline Ref<AudioManager> instance;
   float _musicVolume = 1;
   float _soundVolume = 1;
+  bool pausedInBackground_ = false;
 
   bool MayStart(bool on) const { return on && Time::timeScale() != 0; }
   Sequence DoDestroy(Ref<AudioSource> sound, float delay);

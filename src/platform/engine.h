@@ -94,6 +94,10 @@ class Engine {
   void SetTimeScale(float s) { time_.timeScale = s; }
   double fixedDeltaTime() const { return config_.fixedDeltaTime; }
   void SetFixedDeltaTime(double dt) { config_.fixedDeltaTime = dt; }
+  // Fixed steps the runners take per displayed frame: 2 plays the game twice as fast with
+  // exactly the same steps, so the same seed and input still give the same game.
+  int stepsPerFrame() const { return stepsPerFrame_; }
+  void SetStepsPerFrame(int n) { stepsPerFrame_ = n < 1 ? 1 : n; }
 
   // ---- objects
   // A new empty object in the current scene; active, at the origin, no components.
@@ -172,6 +176,7 @@ class Engine {
 
   EngineConfig config_;
   TimeState time_;
+  int stepsPerFrame_ = 1;
   Engine* previous_ = nullptr;
   std::vector<detail::Slot> slots_;
   std::vector<uint32_t> freeSlots_;

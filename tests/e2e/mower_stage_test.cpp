@@ -77,7 +77,7 @@ TEST_F(Yard, MowerMeetsTheZombieDrivesOffTheLawnAndTheStageIsWon) {
   // Nobody reached the house, and once the lawn is found clear the stage is won.
   engine.Run(60 * 6);
   EXPECT_FALSE(zombie) << "the body should be gone 2 s after the hit";
-  EXPECT_FALSE(Controller().hasLostGame);
+  EXPECT_EQ(engine.activeScene(), "Map");  // the won stage moved on to the stage map
   EXPECT_EQ(Played("music_lose"), 0);
   EXPECT_EQ(Played("music_win"), 1);
   EXPECT_EQ(store.GetInt("Level", 0), 2);
@@ -169,7 +169,7 @@ TEST_F(CoarseYard, MowerHitsTheZombieItDrivesPast) {
                             << zombie->transform().position().x;
   engine.Run(20 * 20);
   EXPECT_FALSE(mower);
-  EXPECT_FALSE(Controller().hasLostGame);
+  EXPECT_EQ(engine.activeScene(), "Map");  // won, not lost
   EXPECT_EQ(Played("music_win"), 1);
 }
 

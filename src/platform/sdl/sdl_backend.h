@@ -36,6 +36,7 @@ class Window {
   bool backgrounded() const;
   bool TakeEnteredBackground();
   bool TakeLeftBackground();
+  bool TakeFocusLost();  // the window lost the keyboard focus since the last call
 
   void DrawAndPresent();  // the current engine's frame
   bool vsync() const;     // presenting waits for the display

@@ -26,6 +26,7 @@ struct Window::Impl {
   std::unique_ptr<SdlAudioDevice> audio;
   bool background = false, minimised = false;
   bool entered = false, left = false;
+  bool focusLost = false;
 
   void UpdateScreen() {
     int w = 0, h = 0;
@@ -120,6 +121,9 @@ void Window::Impl::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           m.UpdateScreen();
           break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          m.focusLost = true;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
           m.SetBackground(m.background, true);
           break;
@@ -164,6 +168,7 @@ void Window::WaitEvents(int ms) {
 bool Window::backgrounded() const { return impl_->background || impl_->minimised; }
 bool Window::TakeEnteredBackground() { return std::exchange(impl_->entered, false); }
 bool Window::TakeLeftBackground() { return std::exchange(impl_->left, false); }
+bool Window::TakeFocusLost() { return std::exchange(impl_->focusLost, false); }
 bool Window::vsync() const { return impl_->vsync; }
 
 void Window::DrawAndPresent() {

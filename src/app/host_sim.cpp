@@ -1,0 +1,40 @@
+#include "app/host_sim.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace app {
+
+using namespace lg;
+
+HostSim::HostSim() { Host::SetBridge(this); }
+HostSim::~HostSim() {
+  if (Host::bridge() == this) Host::SetBridge(nullptr);
+}
+
+void HostSim::Call(std::string_view method, const std::vector<std::string>& args) {
+  std::string line = "host: " + std::string(method);
+  for (const auto& a : args) line += " " + a;
+  Log::Write(line);
+  if (method == "ADShowAward") {
+    answers_.push_back(Engine::Current().time().unscaledTime + kVideoSeconds);
+  }
+}
+
+void HostSim::OnPhase(Phase phase) {
+  if (phase != Phase::Input || answers_.empty()) return;
+  const double now = Engine::Current().time().unscaledTime;
+  auto due = std::partition(answers_.begin(), answers_.end(), [now](double t) { return t > now; });
+  int count = static_cast<int>(answers_.end() - due);
+  answers_.erase(due, answers_.end());
+  for (int i = 0; i < count; ++i) {
+    if (GameObject* go = GameObject::Find(kOfferObject)) {
+      go->SendMessage("OnVideoCallBack");
+    } else {
+      Log::Write(std::string("host: no object named ") + kOfferObject + " for the video reward");
+    }
+  }
+}
+
+}  // namespace app

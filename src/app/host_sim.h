@@ -1,0 +1,28 @@
+// --host-sim: a desktop stand-in for the phone's host application. It logs every call
+// ("host: ADShowAward 100") and answers a rewarded video, after a short fake video of
+// unscaled time, with the message "OnVideoCallBack" to the video offer's object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/host.h"
+
+namespace app {
+
+class HostSim : public lg::EngineModule, public lg::HostBridge {
+ public:
+  static constexpr double kVideoSeconds = 1.0;
+  static constexpr const char* kOfferObject = "CardInfoCanvas";
+
+  HostSim();
+  ~HostSim() override;
+  void Call(std::string_view method, const std::vector<std::string>& args) override;
+  void OnPhase(lg::Phase phase) override;
+
+ private:
+  std::vector<double> answers_;  // unscaled times at which a watched video is reported
+};
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The audio settings panel: a music switch, a sound switch and two volume sliders bound to
+// the audio manager. The panel shows the manager's settings when it first opens in a scene
+// (which also clears the sounds left over from earlier scenes); every change acts at once.
+#pragma once
+
+#include "audio/audio_manager.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace game {
+using namespace lg;
+
+class AudioControl : public Component {
+  LG_COMPONENT(AudioControl)
+ public:
+  static void Describe(TypeBuilder& t);
+  Ref<Toggle> musicToggle;
+  Ref<Toggle> soundToggle;
+  Ref<Slider> musicSlider;  // gains: 1 is full volume
+  Ref<Slider> soundSlider;
+  AudioManager* am = nullptr;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+
+  void OnMusicChanged(bool isOn);
+  void OnSoundChanged(bool isOn);
+  void OnMusicVolume(float value);
+  void OnSoundVolume(float value);
+};
+
+}  // namespace game
