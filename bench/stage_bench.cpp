@@ -1,7 +1,12 @@
 // Frame cost of a crowded lawn on the game's real templates: 45 plants, one per cell, and a
 // crowd of zombie_basic and zombie_cone over the five rows, a fifth of them eating the
-// nutwalls of the right-hand column and the rest walking in from the right. Only
-// Engine::Step() is timed; nothing is drawn. Sounds are silent stand-ins here.
+// nutwalls of the right-hand column and the rest walking in from the right; and bullets in
+// flight over the rows. Only Engine::Step() is timed; nothing is drawn. Sounds are silent
+// stand-ins here.
+//
+// The bullets are stand-ins with a real bullet's per-frame work: a sprite that flies right
+// and asks its SearchZombie for the closest zombie of its row within a short band ahead. They
+// never hit, so the crowd stays as built; one that leaves the lawn comes back on the left.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +19,32 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
+#include "platform/render.h"
+#include "projectiles/search_zombie.h"
 #include "zombies/zombie_move.h"
+
+namespace game {
+
+class StandInBullet : public Component {
+  LG_COMPONENT(StandInBullet)
+ public:
+  int row = 0;
+  GameObject* target = nullptr;  // kept so the search is not optimised away
+
+  void Awake() override { search = GetComponent<SearchZombie>(); }
+  void Update() override {
+    Transform& t = transform();
+    t.Translate({4 * Time::deltaTime(), 0, 0}, false);
+    if (t.position().x > 5.5f) t.SetPosition({-2.5f, t.position().y, 0});
+    target = search->SearchClosetZombie(row, 0, 0.1f);
+  }
+
+ private:
+  SearchZombie* search = nullptr;
+};
+LG_REGISTER_COMPONENT(StandInBullet);
+
+}  // namespace game
 
 namespace {
 
@@ -28,7 +58,7 @@ constexpr int kFramesPerLawn = 180;
 
 class Lawn {
  public:
-  explicit Lawn(int zombies) : zombies_(zombies) {
+  Lawn(int zombies, int bullets) : zombies_(zombies), bullets_(bullets) {
     Log::SetEcho(false);
     AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS});
   }
@@ -73,6 +103,18 @@ class Lawn {
       z->GetComponent<game::SpriteDisplay>()->SetOrderByRow(row);
       model.zombieList[static_cast<size_t>(row)].push_back(z);
     }
+    const Sprite* pea = Sprite::Load("pea");
+    for (int i = 0; i < bullets_; ++i) {
+      int row = i % StageMap::ROW_MAX;
+      GameObject* b = engine_->CreateObject("bullet");
+      Vec3 at = StageMap::GetZombiePos(row);
+      at.x = -2.5f + 8.0f * static_cast<float>(i) / static_cast<float>(bullets_);
+      b->transform().SetPosition(at);
+      b->AddComponent<SpriteRenderer>()->sprite = pea;
+      b->AddComponent<game::SearchZombie>();
+      b->AddComponent<game::StandInBullet>()->row = row;
+      model.bulletList[static_cast<size_t>(row)].push_back(b);
+    }
     engine_->Step();  // starts every component; the eaters stop at their plants
     eating = walking = 0;
     for (const auto& list : model.zombieList) {
@@ -86,11 +128,13 @@ class Lawn {
 
  private:
   int zombies_;
+  int bullets_;
   std::unique_ptr<Engine> engine_;
 };
 
+// Arguments: zombies, bullets.
 void BM_CrowdedLawnStep(benchmark::State& state) {
-  Lawn lawn(static_cast<int>(state.range(0)));
+  Lawn lawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   lawn.Build();
   int frames = 0;
   for (auto _ : state) {
@@ -107,7 +151,21 @@ void BM_CrowdedLawnStep(benchmark::State& state) {
   state.counters["walking"] = lawn.walking;
   state.counters["plants"] = 45;
 }
-BENCHMARK(BM_CrowdedLawnStep)->Arg(300)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdedLawnStep)
+    ->Args({200, 500})  // the crowded lawn of the budget
+    ->Args({300, 0})
+    ->Args({200, 0})
+    // growth in bullets
+    ->Args({200, 100})
+    ->Args({200, 250})
+    ->Args({200, 1000})
+    // growth in zombies
+    ->Args({25, 500})
+    ->Args({100, 500})
+    ->Args({400, 500})
+    ->Args({800, 500})
+    ->Args({1600, 500})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -24,7 +24,10 @@ class AnimationSystem : public EngineModule {
 
   void OnPhase(Phase phase) override {
     if (phase != Phase::Animation) return;
-    std::erase(animators, nullptr);
+    if (holes > 0) {
+      Animator::CompactList(animators);
+      holes = 0;
+    }
     const float dt = Engine::Current().time().deltaTime;
     // Animators added by hooks during the pass start next frame; removed ones turn null.
     const size_t n = animators.size();
@@ -35,6 +38,7 @@ class AnimationSystem : public EngineModule {
   }
 
   std::vector<Animator*> animators;
+  size_t holes = 0;  // null entries
 };
 
 const ModuleRegistrar kRegistrar(60, [](Engine&) -> std::unique_ptr<EngineModule> {
@@ -115,7 +119,7 @@ int Animator::StringToHash(std::string_view name) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Animator::Awake() {
-  if (auto* system = AnimationSystem::Get()) system->animators.push_back(this);
+  if (auto* system = AnimationSystem::Get()) ListAdd(system->animators, this, ListPlace);
   // Loaded from an asset: the controller is already set, so the hooks join the object now and
   // are woken by the Awaken pass that is running this Awake.
   awaking_ = true;
@@ -125,11 +129,12 @@ void Animator::Awake() {
 
 void Animator::OnDestroy() {
   if (auto* system = AnimationSystem::Get()) {
-    auto& list = system->animators;
-    if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) *it = nullptr;
+    if (ListNullOut(system->animators, this, ListPlace)) ++system->holes;
   }
   Unbind();
 }
+
+void Animator::CompactList(std::vector<Animator*>& list) { ListCompact(list, ListPlace); }
 
 void Animator::EnsureValues() {
   if (valuesFor_ == controller) return;

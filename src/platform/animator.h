@@ -226,7 +226,12 @@ class Animator : public Component {
   void Awake() override;
   void OnDestroy() override;
 
+  // The engine's animator list: destroyed entries turn null; this closes the gaps.
+  static void CompactList(std::vector<Animator*>& list);
+
  private:
+  static uint32_t& ListPlace(Animator* a) { return a->listPlace_; }
+  uint32_t listPlace_ = kUnlisted;
   // A resolved target of one frames track or curve of one state.
   struct Binding {
     Ref<GameObject> object;

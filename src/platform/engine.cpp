@@ -10,8 +10,12 @@
 
 namespace lg {
 
+namespace detail {
+void NoEngine() { throw std::logic_error("no engine is running"); }
+}  // namespace detail
+
 namespace {
-Engine* g_current = nullptr;
+Engine*& g_current = detail::g_engine;
 uint64_t g_nextSerial = 1;
 
 struct ModuleEntry {
@@ -49,21 +53,18 @@ Engine::~Engine() {
   for (auto& rec : sequences_) rec->stopped = true;
   CleanSequences();
   std::vector<GameObject*> roots;
-  for (auto* go : objectOrder_) {
+  for (auto* go : objects_) {
     if (!go->transform().parent() && !go->destroying_) roots.push_back(go);
   }
-  for (auto* go : roots) DestroyImmediate(go);
+  // Callbacks for every tree first, then one pass frees them all.
+  for (auto* go : roots) DestroyNow(*go);
+  CompactLists();
   CleanSequences();
+  moduleCache_.clear();
   modules_.clear();
   g_current = previous_;
   detail::g_slots = previous_ ? &previous_->slots_ : nullptr;
 }
-
-Engine& Engine::Current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
-}
-Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::Register(Object& o) {
   uint32_t index;
@@ -94,10 +95,44 @@ GameObject* Engine::CreateObject(std::string name) {
   auto go = std::unique_ptr<GameObject>(new GameObject());
   go->name = std::move(name);
   Register(*go);
-  GameObject* raw = go.get();
-  owned_.push_back(std::move(go));
-  objectOrder_.push_back(raw);
+  GameObject* raw = go.release();
+  Link(raw);
   return raw;
+}
+
+void Engine::Link(GameObject* go) {
+  go->prevObject_ = objects_.last_;
+  go->nextObject_ = nullptr;
+  (objects_.last_ ? objects_.last_->nextObject_ : objects_.first_) = go;
+  objects_.last_ = go;
+  ++objects_.size_;
+}
+
+void Engine::Unlink(GameObject* go) {
+  (go->prevObject_ ? go->prevObject_->nextObject_ : objects_.first_) = go->nextObject_;
+  (go->nextObject_ ? go->nextObject_->prevObject_ : objects_.last_) = go->prevObject_;
+  go->prevObject_ = go->nextObject_ = nullptr;
+  --objects_.size_;
+}
+
+void Engine::ListComponent(Component* c) {
+  const unsigned phases = c->Type().phases;
+  if (phases & (kOverridesStart | kOverridesUpdate)) ListAdd(starting_, c, StartPlace);
+  if (phases & kOverridesUpdate) ListAdd(updating_, c, UpdatePlace);
+  if (phases & kOverridesOnGUI) {
+    // Object creation order, then the object's component order (both follow the ids).
+    auto key = [](const Component* x) { return std::pair(x->gameObject_->id(), x->id()); };
+    auto at =
+        std::upper_bound(gui_.begin(), gui_.end(), c,
+                         [&](const Component* a, const Component* b) { return key(a) < key(b); });
+    gui_.insert(at, c);
+  }
+}
+
+void Engine::UnlistComponent(Component* c) {
+  ListNullOut(starting_, c, StartPlace);
+  if (ListNullOut(updating_, c, UpdatePlace)) ++updatingHoles_;
+  if (c->Type().phases & kOverridesOnGUI) std::erase(gui_, c);
 }
 
 Component* Engine::AddComponentRaw(GameObject& go, const TypeInfo& type) {
@@ -110,7 +145,7 @@ Component* Engine::AddComponentRaw(GameObject& go, const TypeInfo& type) {
   Register(*c);
   Component* raw = c.get();
   go.components_.push_back(std::move(c));
-  updateList_.push_back(raw);
+  ListComponent(raw);
   return raw;
 }
 
@@ -196,6 +231,7 @@ void Engine::DestroyNow(GameObject& go) {
   }
   for (auto& c : go.components_) Unregister(*c);
   Unregister(go);
+  dead_.push_back(&go);
   listsDirty_ = true;
 }
 
@@ -208,6 +244,7 @@ void Engine::DestroyComponentNow(Component& c) {
   }
   if (c.awoken_) c.OnDestroy();
   Unregister(c);
+  trimmed_.push_back(c.gameObject_);
   listsDirty_ = true;
 }
 
@@ -225,20 +262,34 @@ void Engine::CompactLists() {
   }
   CleanSequences();
   std::erase_if(invokes_, [](const ScheduledCall& c) { return !ResolveHandle(c.target); });
-  std::erase_if(updateList_, [](Component* c) { return c->destroying_; });
-  std::erase_if(objectOrder_, [](GameObject* go) { return go->destroying_; });
-  for (auto& go : owned_) {
-    if (!go->destroying_) {
-      std::erase_if(go->components_,
-                    [](const std::unique_ptr<Component>& c) { return c->destroying_; });
+  // Only what was destroyed is visited: components removed from live objects, then the dead
+  // objects (unlinked first, freed once none is linked).
+  for (GameObject* go : trimmed_) {
+    if (go->destroying_) continue;
+    auto& comps = go->components_;
+    if (std::none_of(comps.begin(), comps.end(), [](const auto& c) { return c->destroying_; }))
+      continue;
+    for (auto& c : comps) {
+      if (c->destroying_) UnlistComponent(c.get());
     }
+    std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
   }
-  std::erase_if(owned_, [](const std::unique_ptr<GameObject>& go) { return go->destroying_; });
+  trimmed_.clear();
+  for (GameObject* go : dead_) {
+    for (auto& c : go->components_) UnlistComponent(c.get());
+    Unlink(go);
+  }
+  for (GameObject* go : dead_) delete go;
+  dead_.clear();
+  if (!inPass_ && updatingHoles_ * 2 > updating_.size()) {
+    ListCompact(updating_, UpdatePlace);
+    updatingHoles_ = 0;
+  }
 }
 
 GameObject* Engine::Find(std::string_view name) const {
   GameObject* inactive = nullptr;
-  for (auto* go : objectOrder_) {
+  for (auto* go : objects_) {
     if (go->destroying_ || go->name != name) continue;
     if (go->activeInHierarchy_) return go;
     if (!inactive) inactive = go;
@@ -247,7 +298,7 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (auto* go : objectOrder_) {
+  for (auto* go : objects_) {
     if (!go->destroying_ && go->activeInHierarchy_ && go->tag == tag) return go;
   }
   return nullptr;
@@ -269,20 +320,13 @@ void Engine::Step() {
   for (auto& m : modules_) m->OnPhase(Phase::Input);
   for (auto& m : modules_) m->OnPhase(Phase::Pointer);
 
-  const size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c->destroying_ || c->started_ || !c->awoken_) continue;
-    if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c->destroying_ || !c->started_) continue;
-    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
-  }
+  // Components made from here on start next frame.
+  const size_t starting = starting_.size();
+  const size_t updating = updating_.size();
+  inPass_ = true;
+  StartPass(starting);
+  UpdatePass(updating);
+  inPass_ = false;
 
   ProcessInvokes();
   ResumeSequences(0);
@@ -290,6 +334,27 @@ void Engine::Step() {
   for (auto& m : modules_) m->OnPhase(Phase::Animation);
 
   EndOfFrame();
+}
+
+void Engine::StartPass(size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = starting_[i];
+    if (!c || c->destroying_ || c->started_ || !c->awoken_) continue;
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  // Those still waiting (disabled, inactive, not awake, or made during the pass) stay.
+  ListCompact(starting_, StartPlace, [](Component* c) { return c->started_ || c->destroying_; });
+}
+
+void Engine::UpdatePass(size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updating_[i];
+    if (!c || c->destroying_ || !c->started_) continue;
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+  }
 }
 
 void Engine::RunUntil(double unscaledSeconds) {
@@ -461,20 +526,18 @@ AsyncOperation* Engine::LoadSceneAsync(std::string_view name) {
 void Engine::PerformSceneLoad(const std::string& name) {
   // The new scene is built first: if it cannot be read, the old one stays.
   std::vector<GameObject*> old;
-  for (auto* go : objectOrder_) {
+  for (auto* go : objects_) {
     if (!go->transform().parent() && !go->persistent_ && !go->destroying_) old.push_back(go);
   }
-  std::vector<GameObject*> before = objectOrder_;
+  const uint64_t firstNew = g_nextSerial;  // ids follow creation
   sceneSource_->Instantiate(name, *this);
   for (auto* go : old) DestroyNow(*go);
   CompactLists();
   for (auto& m : modules_) m->OnSceneUnloaded();
   activeScene_ = name;
   std::vector<GameObject*> fresh;
-  for (auto* go : objectOrder_) {
-    if (!go->transform().parent() && std::find(before.begin(), before.end(), go) == before.end()) {
-      fresh.push_back(go);
-    }
+  for (auto* go : objects_) {
+    if (!go->transform().parent() && go->id() >= firstNew) fresh.push_back(go);
   }
   for (auto* go : fresh) {
     if (ResolveHandle(go->handle())) Awaken(*go);

@@ -5,7 +5,8 @@
 //  1. clock: unscaledDeltaTime = step, deltaTime = step × timeScale, time += deltaTime
 //  2. input (modules), 3. pointer events (modules)
 //  4. Start of components that have not started, then Update of every enabled component of
-//     every active object, in creation order; objects created during the frame start next frame
+//     every active object, in creation order; objects created during the frame start next frame.
+//     Only components whose class overrides Start or Update are visited (per-phase lists).
 //  5. scheduled calls that came due, in due order; then sequences whose wait is over
 //  6. animation (modules)
 //  7. end of frame: pending destructions, then a pending scene load; drawing (modules);
@@ -20,9 +21,55 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/listed.h"
 #include "platform/sequence.h"
 
 namespace lg {
+
+namespace detail {
+inline Engine* g_engine = nullptr;  // the running engine
+inline size_t g_moduleTypes = 0;
+template <class T>
+size_t ModuleTypeId() {
+  static const size_t id = g_moduleTypes++;
+  return id;
+}
+[[noreturn]] void NoEngine();
+}  // namespace detail
+
+// The live objects in creation order (including those destroyed later this frame). Objects
+// made while it is walked are met too.
+class ObjectList {
+ public:
+  class iterator {
+   public:
+    using value_type = GameObject*;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    explicit iterator(GameObject* at) : at_(at) {}
+    GameObject* operator*() const { return at_; }
+    iterator& operator++();
+    iterator operator++(int) {
+      iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    GameObject* at_ = nullptr;
+  };
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return iterator(); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  friend class Engine;
+  GameObject* first_ = nullptr;
+  GameObject* last_ = nullptr;
+  size_t size_ = 0;
+};
 
 enum class Phase { Clock, Input, Pointer, Animation, Draw, Count };
 
@@ -80,8 +127,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static Engine* CurrentOrNull();
+  static Engine& Current() {
+    if (!detail::g_engine) detail::NoEngine();
+    return *detail::g_engine;
+  }
+  static Engine* CurrentOrNull() { return detail::g_engine; }
 
   // ---- the frame
   void Step();
@@ -111,7 +161,10 @@ class Engine {
   void DestroyImmediate(GameObject* go);
   void DontDestroyOnLoad(GameObject* go);
   // Objects in creation order (live ones, including those destroyed later this frame).
-  const std::vector<GameObject*>& objects() const { return objectOrder_; }
+  const ObjectList& objects() const { return objects_; }
+  // Components whose class overrides OnGUI, by object creation order and then component order
+  // (destroyed ones included until the end of the frame).
+  const std::vector<Component*>& guiComponents() const { return gui_; }
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
 
@@ -141,14 +194,25 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   // ---- modules
+  // Looked up once per type and engine, then cached.
   template <class T>
   T* GetModule() const {
-    for (const auto& m : modules_) {
-      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    const size_t id = detail::ModuleTypeId<T>();
+    if (id < moduleCache_.size() && moduleCache_[id].known) {
+      return static_cast<T*>(moduleCache_[id].module);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& m : modules_) {
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    }
+    if (id >= moduleCache_.size()) moduleCache_.resize(id + 1);
+    moduleCache_[id] = {found, true};
+    return found;
   }
-  void AddModule(std::unique_ptr<EngineModule> m) { modules_.push_back(std::move(m)); }
+  void AddModule(std::unique_ptr<EngineModule> m) {
+    modules_.push_back(std::move(m));
+    moduleCache_.clear();
+  }
 
   // Called by Sequence awaiters.
   bool SuspendSequence(SequenceRecord* rec, int kind, float seconds, Sequence* child,
@@ -173,6 +237,14 @@ class Engine {
   void EndOfFrame();
   void PerformSceneLoad(const std::string& name);
   void CompactLists();
+  void Link(GameObject* go);
+  void Unlink(GameObject* go);
+  void ListComponent(Component* c);
+  void UnlistComponent(Component* c);
+  void StartPass(size_t count);
+  void UpdatePass(size_t count);
+  static uint32_t& StartPlace(Component* c) { return c->startPlace_; }
+  static uint32_t& UpdatePlace(Component* c) { return c->updatePlace_; }
 
   EngineConfig config_;
   TimeState time_;
@@ -181,10 +253,21 @@ class Engine {
   std::vector<detail::Slot> slots_;
   std::vector<uint32_t> freeSlots_;
 
-  std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<GameObject*> objectOrder_;
-  std::vector<Component*> updateList_;
+  // The engine owns every object in `objects_`; destroyed ones wait in `dead_` for the end of
+  // the frame, and live objects that lost components in `trimmed_`.
+  ObjectList objects_;
+  std::vector<GameObject*> dead_;
+  std::vector<GameObject*> trimmed_;
   bool listsDirty_ = false;
+
+  // Per-phase lists in creation order. `starting_`: components not yet started whose class
+  // overrides Start or Update; `updating_`: those that override Update; `gui_`: OnGUI.
+  // Destroyed entries turn null and are closed up outside the passes.
+  std::vector<Component*> starting_;
+  std::vector<Component*> updating_;
+  std::vector<Component*> gui_;
+  size_t updatingHoles_ = 0;
+  bool inPass_ = false;
 
   struct PendingDestroy {
     Handle target;
@@ -223,7 +306,17 @@ class Engine {
   bool quitRequested_ = false;
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  struct CachedModule {
+    EngineModule* module = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<CachedModule> moduleCache_;
 };
+
+inline ObjectList::iterator& ObjectList::iterator::operator++() {
+  at_ = at_->nextObject_;
+  return *this;
+}
 
 // The game clock as the components see it.
 class Time {

@@ -12,23 +12,17 @@ Affine Transform::localToWorld() const {
   return parent_ ? parent_->transform().localToWorld() * local : local;
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transform().localToWorld().Point(localPosition) : localPosition;
+Vec3 Transform::ParentedPosition() const {
+  return parent_->transform().localToWorld().Point(localPosition);
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->transform().rotation() * localRotation : localRotation;
-}
+Quat Transform::ParentedRotation() const { return parent_->transform().rotation() * localRotation; }
 
 Vec3 Transform::lossyScale() const {
   return parent_ ? Vec3::Scale(parent_->transform().lossyScale(), localScale) : localScale;
 }
 
-void Transform::SetPosition(Vec3 world) {
-  if (!parent_) {
-    localPosition = world;
-    return;
-  }
+void Transform::SetParentedPosition(Vec3 world) {
   const Transform& p = parent_->transform();
   Vec3 rel = p.rotation().Inverse() * (world - p.position());
   Vec3 s = p.lossyScale();
@@ -38,11 +32,6 @@ void Transform::SetPosition(Vec3 world) {
 
 void Transform::SetRotation(Quat world) {
   localRotation = parent_ ? parent_->transform().rotation().Inverse() * world : world;
-}
-
-void Transform::Translate(Vec3 delta, bool selfSpace) {
-  if (selfSpace) delta = rotation() * delta;
-  SetPosition(position() + delta);
 }
 
 void Transform::Rotate(Vec3 degrees) { localRotation = localRotation * Quat::Euler(degrees); }

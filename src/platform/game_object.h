@@ -20,6 +20,7 @@ namespace lg {
 
 class GameObject;
 class Engine;
+class ObjectList;
 class Sequence;
 struct SequenceHandle {
   uint64_t id = 0;
@@ -39,9 +40,15 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
 
-  Vec3 position() const;
-  void SetPosition(Vec3 world);
-  Quat rotation() const;
+  // Root objects (most of a lawn) answer from their local values without a call.
+  Vec3 position() const { return parent_ ? ParentedPosition() : localPosition; }
+  void SetPosition(Vec3 world) {
+    if (parent_)
+      SetParentedPosition(world);
+    else
+      localPosition = world;
+  }
+  Quat rotation() const { return parent_ ? ParentedRotation() : localRotation; }
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
@@ -50,7 +57,10 @@ class Transform {
   Affine localToWorld() const;
 
   // Moves along the object's own axes (rotation applied) or along the world axes.
-  void Translate(Vec3 delta, bool selfSpace = true);
+  void Translate(Vec3 delta, bool selfSpace = true) {
+    if (selfSpace) delta = rotation() * delta;
+    SetPosition(position() + delta);
+  }
   // Rotates about the object's own axes by euler degrees.
   void Rotate(Vec3 degrees);
 
@@ -60,6 +70,9 @@ class Transform {
 
  private:
   friend class Engine;
+  Vec3 ParentedPosition() const;
+  void SetParentedPosition(Vec3 world);
+  Quat ParentedRotation() const;
   GameObject& owner_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -128,6 +141,9 @@ class Component : public Object {
   bool started_ = false;
   bool destroying_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  // Places in the engine's per-phase lists (kUnlisted when not in one).
+  uint32_t startPlace_ = UINT32_MAX;
+  uint32_t updatePlace_ = UINT32_MAX;
 };
 
 class GameObject final : public Object {
@@ -205,6 +221,7 @@ class GameObject final : public Object {
 
  private:
   friend class Engine;
+  friend class ObjectList;
   friend class Transform;
   friend class Component;
   GameObject();
@@ -214,6 +231,9 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool persistent_ = false;  // survives scene loads
+  // The engine's list of objects in creation order.
+  GameObject* prevObject_ = nullptr;
+  GameObject* nextObject_ = nullptr;
 };
 
 template <class T>

@@ -21,15 +21,15 @@ GuiLayer* GuiLayer::Get() {
 void GuiLayer::OnPhase(Phase phase) {
   if (phase != Phase::Draw) return;
   count_ = 0;
-  // OnGUI may create objects or components: index, and re-read the sizes.
-  const auto& objects = Engine::Current().objects();
-  for (size_t i = 0; i < objects.size(); ++i) {
-    GameObject* go = objects[i];
-    if (!go->activeInHierarchy() || go->IsDestroying()) continue;
-    const auto& comps = go->components();
-    for (size_t k = 0; k < comps.size(); ++k) {
-      if (comps[k]->enabled()) comps[k]->OnGUI();
-    }
+  // Only classes that override OnGUI are listed. OnGUI may create or destroy components: walk
+  // a copy; what it creates draws from the next frame on, what it destroys skips the rest.
+  pass_.clear();
+  for (const Component* c : Engine::Current().guiComponents()) pass_.push_back(c->handle());
+  for (Handle h : pass_) {
+    auto* c = static_cast<Component*>(ResolveHandle(h));
+    if (!c) continue;
+    GameObject& go = c->gameObject();
+    if (go.activeInHierarchy() && !go.IsDestroying() && c->enabled()) c->OnGUI();
   }
 }
 

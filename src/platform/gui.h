@@ -75,6 +75,7 @@ class GuiLayer : public EngineModule {
  private:
   std::vector<GuiBox> boxes_;  // reused frame to frame; the first count_ are this frame's
   size_t count_ = 0;
+  std::vector<Handle> pass_;  // this frame's OnGUI components, reused
 };
 
 }  // namespace lg

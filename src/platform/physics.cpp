@@ -54,16 +54,13 @@ void Send(GameObject& go, Event e) {
 // ---- colliders ----------------------------------------------------------------------------
 
 void Collider2D::Awake() {
-  if (auto* p = Physics2D::Get()) p->colliders.push_back(this);
+  if (auto* p = Physics2D::Get())
+    ListAdd(p->colliders, this, [](Collider2D* c) -> uint32_t& { return c->listPlace_; });
 }
 
 void Collider2D::OnDestroy() {
-  auto* p = Physics2D::Get();
-  if (!p) return;
-  auto it = std::find(p->colliders.begin(), p->colliders.end(), this);
-  if (it == p->colliders.end()) return;
-  *it = p->colliders.back();
-  p->colliders.pop_back();
+  if (auto* p = Physics2D::Get())
+    ListSwapRemove(p->colliders, this, [](Collider2D* c) -> uint32_t& { return c->listPlace_; });
 }
 
 void BoxCollider2D::Describe(TypeBuilder& t) {

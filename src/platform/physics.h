@@ -27,6 +27,9 @@ class Collider2D : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  uint32_t listPlace_ = kUnlisted;  // in Physics2D::colliders
 };
 
 class BoxCollider2D : public Collider2D {

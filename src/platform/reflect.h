@@ -238,14 +238,28 @@ class TypeBuilder : public RecordBuilder<Component> {
   CheckFn* check_;
 };
 
+// Which per-frame calls a component class overrides; the frame visits only those.
+enum PhaseBits : unsigned { kOverridesStart = 1, kOverridesUpdate = 2, kOverridesOnGUI = 4 };
+
+// From the member pointers &T::Start, &T::Update, &T::OnGUI: a class that does not declare
+// one of them names Component's own.
+template <class S, class U, class G>
+constexpr unsigned PhaseMask(S, U, G) {
+  using Base = void (Component::*)();
+  return (std::is_same_v<S, Base> ? 0u : kOverridesStart) |
+         (std::is_same_v<U, Base> ? 0u : kOverridesUpdate) |
+         (std::is_same_v<G, Base> ? 0u : kOverridesOnGUI);
+}
+
 class TypeInfo {
  public:
   using Factory = std::unique_ptr<Component> (*)();
 
   template <class T>
-  static TypeInfo Make(const char* name) {
+  static TypeInfo Make(const char* name, unsigned phases) {
     TypeInfo t;
     t.name = name;
+    t.phases = phases;
     if constexpr (!std::is_abstract_v<T>) {
       t.factory = [] { return std::unique_ptr<Component>(new T()); };
     }
@@ -257,6 +271,7 @@ class TypeInfo {
 
   std::string name;
   Factory factory = nullptr;
+  unsigned phases = 0;  // PhaseBits
   std::vector<FieldInfo<Component>> fields;
   std::vector<MethodInfo> methods;
   CheckFn check;  // empty: any value that reads is accepted
@@ -438,9 +453,10 @@ std::decay_t<A> ArgAs(const Arg& a) {
   const ::lg::TypeInfo& Type() const override { return StaticType(); }
 
 // In the component's source file (inside its namespace): builds and registers the table.
-#define LG_REGISTER_COMPONENT(Class)                                        \
-  const ::lg::TypeInfo& Class::StaticType() {                               \
-    static const ::lg::TypeInfo info = ::lg::TypeInfo::Make<Class>(#Class); \
-    return info;                                                            \
-  }                                                                         \
+#define LG_REGISTER_COMPONENT(Class)                                            \
+  const ::lg::TypeInfo& Class::StaticType() {                                   \
+    static const ::lg::TypeInfo info = ::lg::TypeInfo::Make<Class>(             \
+        #Class, ::lg::PhaseMask(&Class::Start, &Class::Update, &Class::OnGUI)); \
+    return info;                                                                \
+  }                                                                             \
   static const ::lg::TypeRegistrar lg_registrar_##Class(Class::StaticType())

@@ -349,19 +349,14 @@ SpriteQuad SpriteRenderer::Quad() const {
   return MakeSpriteQuad(*sprite, transform().localToWorld(), material);
 }
 
-template <class T>
-static void Unlist(std::vector<T*>& list, T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it == list.end()) return;
-  *it = list.back();  // order does not matter: the draw list sorts
-  list.pop_back();
-}
-
+// Order does not matter in these lists: the draw list sorts.
 void SpriteRenderer::Awake() {
-  if (auto* w = RenderWorld::Get()) w->sprites.push_back(this);
+  if (auto* w = RenderWorld::Get())
+    ListAdd(w->sprites, this, [](SpriteRenderer* r) -> uint32_t& { return r->listPlace_; });
 }
 void SpriteRenderer::OnDestroy() {
-  if (auto* w = RenderWorld::Get()) Unlist(w->sprites, this);
+  if (auto* w = RenderWorld::Get())
+    ListSwapRemove(w->sprites, this, [](SpriteRenderer* r) -> uint32_t& { return r->listPlace_; });
 }
 
 void TextRenderer::Describe(TypeBuilder& t) {
@@ -373,10 +368,12 @@ void TextRenderer::Describe(TypeBuilder& t) {
 }
 
 void TextRenderer::Awake() {
-  if (auto* w = RenderWorld::Get()) w->texts.push_back(this);
+  if (auto* w = RenderWorld::Get())
+    ListAdd(w->texts, this, [](TextRenderer* t) -> uint32_t& { return t->listPlace_; });
 }
 void TextRenderer::OnDestroy() {
-  if (auto* w = RenderWorld::Get()) Unlist(w->texts, this);
+  if (auto* w = RenderWorld::Get())
+    ListSwapRemove(w->texts, this, [](TextRenderer* t) -> uint32_t& { return t->listPlace_; });
 }
 
 // ---- RenderWorld --------------------------------------------------------------------------

@@ -100,6 +100,9 @@ class SpriteRenderer : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  uint32_t listPlace_ = kUnlisted;  // in RenderWorld::sprites
 };
 
 enum class TextAlignment { Left, Center, Right };
@@ -118,6 +121,9 @@ class TextRenderer : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  uint32_t listPlace_ = kUnlisted;  // in RenderWorld::texts
 };
 
 struct DrawItem {

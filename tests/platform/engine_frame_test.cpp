@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,29 @@ class Probe : public Component {
   }
 };
 LG_REGISTER_COMPONENT(Probe);
+
+// Runs a test's action from its own Start or Update, to change the frame while it runs.
+class Driver : public Component {
+  LG_COMPONENT(Driver)
+ public:
+  std::function<void()> onStart, onUpdate;
+  void Start() override {
+    if (onStart) onStart();
+  }
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+};
+LG_REGISTER_COMPONENT(Driver);
+
+// Only OnGUI: the frame's other passes never list it.
+class GuiProbe : public Component {
+  LG_COMPONENT(GuiProbe)
+ public:
+  std::string label;
+  void OnGUI() override { g_trace.push_back(label + ".OnGUI"); }
+};
+LG_REGISTER_COMPONENT(GuiProbe);
 
 class EngineFrame : public ::testing::Test {
  protected:
@@ -221,6 +245,110 @@ TEST_F(EngineFrame, DeactivatingStopsUpdateAndCallsOnDisable) {
   a->gameObject().SetActive(true);
   engine.Step();
   EXPECT_EQ(a->updates, n + 1);
+}
+
+// Changes made by a component during the Start or Update pass reach the others by creation
+// order: those after it see the change in this frame, those before it in the next.
+TEST_F(EngineFrame, ChangesDuringThePassesFollowCreationOrder) {
+  enum class Off { No, Disabled, Inactive };  // how both probes begin
+  struct Case {
+    const char* name;
+    Off off;
+    bool duringStart;  // else during Update
+    std::function<void(Probe* before, Probe* after)> act;
+    std::vector<std::string> frame1, frame2;
+  };
+  auto enable = [](Probe* b, Probe* a) {
+    b->SetEnabled(true);
+    a->SetEnabled(true);
+  };
+  const std::vector<Case> cases = {
+      {"enable two unstarted during Start",
+       Off::Disabled,
+       true,
+       enable,
+       {"after.Start", "after.Update"},
+       {"before.Start", "before.Update", "after.Update"}},
+      {"enable two unstarted during Update",
+       Off::Disabled,
+       false,
+       enable,
+       {},
+       {"before.Start", "after.Start", "before.Update", "after.Update"}},
+      {"activate their objects during Start",
+       Off::Inactive,
+       true,
+       [](Probe* b, Probe* a) {
+         b->gameObject().SetActive(true);
+         a->gameObject().SetActive(true);
+       },
+       {"after.Start", "after.Update"},
+       {"before.Start", "before.Update", "after.Update"}},
+      {"disable two unstarted during Start",
+       Off::No,
+       true,
+       [](Probe* b, Probe* a) {
+         b->SetEnabled(false);
+         a->SetEnabled(false);
+       },
+       {"before.Start"},
+       {}},
+      {"destroy now during Update",
+       Off::No,
+       false,
+       [](Probe* b, Probe* a) {
+         Engine::Current().DestroyImmediate(&b->gameObject());
+         Engine::Current().DestroyImmediate(&a->gameObject());
+       },
+       {"before.Start", "after.Start", "before.Update"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e{EngineConfig{0.01, 7}};
+    auto make = [&](const std::string& name) {
+      GameObject* go = e.CreateObject(name);
+      auto* p = static_cast<Probe*>(e.AddComponentRaw(*go, Probe::StaticType()));
+      p->label = name;
+      if (c.off == Off::Inactive) go->SetActive(false);
+      if (c.off == Off::Disabled) p->SetEnabled(false);
+      e.Awaken(*go);
+      return p;
+    };
+    Probe* before = make("before");
+    auto* driver = e.CreateObject("driver")->AddComponent<Driver>();
+    Probe* after = make("after");
+    (c.duringStart ? driver->onStart : driver->onUpdate) = [&] { c.act(before, after); };
+    auto frame = [&] {
+      g_trace.clear();
+      e.Step();
+      std::vector<std::string> seen;
+      for (auto& t : g_trace) {
+        if (t.ends_with(".Start") || t.ends_with(".Update")) seen.push_back(t);
+      }
+      return seen;
+    };
+    EXPECT_EQ(frame(), c.frame1);
+    driver->onUpdate = nullptr;
+    EXPECT_EQ(frame(), c.frame2);
+  }
+}
+
+TEST_F(EngineFrame, OnGuiRunsByObjectThenComponentOrder) {
+  GameObject* first = engine.CreateObject("first");
+  GameObject* second = engine.CreateObject("second");
+  second->AddComponent<GuiProbe>()->label = "second";
+  first->AddComponent<GuiProbe>()->label = "first.a";  // added later, still drawn first
+  auto* off = first->AddComponent<GuiProbe>();
+  off->label = "off";
+  off->SetEnabled(false);
+  first->AddComponent<GuiProbe>()->label = "first.b";
+  GameObject* gone = engine.CreateObject("gone");
+  gone->AddComponent<GuiProbe>()->label = "gone";
+  engine.Destroy(gone);
+  engine.Step();
+  std::vector<std::string> want = {"first.a.OnGUI", "first.b.OnGUI", "second.OnGUI"};
+  EXPECT_EQ(g_trace, want);
 }
 
 TEST_F(EngineFrame, ChildTransformFollowsParent) {
