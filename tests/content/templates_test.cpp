@@ -11,6 +11,7 @@
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
+#include "core/sun.h"
 #include "effects/sorting_order_link.h"
 #include "effects/tweens.h"
 #include "plants/plant_healthy.h"
@@ -321,6 +322,34 @@ TEST_F(Content, ArmourTakesTheBodysTintBlinkAndFade) {
   }
 }
 
+// A sun nobody collects fades out completely before it goes, rather than vanishing half seen.
+TEST_F(Content, EveryUncollectedSunHasFadedOutWhenItGoes) {
+  int suns = 0;
+  for (const std::string& name : AssetDatabase::Instance().List("prefabs", ".prefab.json")) {
+    GameObject* go = Make(name, {1, 1, 0});
+    Sun* sun = go ? go->GetComponent<Sun>() : nullptr;
+    if (!sun) {
+      if (go) Destroy(go);
+      continue;
+    }
+    SCOPED_TRACE(name);
+    ++suns;
+    const double born = engine.time().time;
+    const float lifetime = sun->disappearTime;
+    Ref<GameObject> ref = go;
+    SpriteRenderer* r = go->GetComponent<SpriteRenderer>();
+    float alpha = r->color.a;
+    while (ref && engine.time().time - born < 60) {
+      alpha = r->color.a;
+      engine.Step();
+    }
+    EXPECT_FALSE(ref);
+    EXPECT_NEAR(engine.time().time - born, lifetime, kDt + 1e-6);
+    EXPECT_LT(alpha, 0.02f) << "last seen at alpha " << alpha;
+  }
+  EXPECT_GE(suns, 1);
+}
+
 // A plant's picture after its hit points fell by `damage`.
 struct PlantLook {
   const char* prefab;
@@ -342,10 +371,6 @@ TEST_F(Content, PlantPicturesFollowTheirHitPoints) {
     p->GetComponent<PlantGrow>()->grow(1, 2);
     auto* healthy = p->GetComponent<PlantHealthy>();
     healthy->Damage(c.damage);
-    // Only the nut wall's health hands its hit points on; the garlic's machine is fed here.
-    if (Animator* a = p->transform().Find("plant")->GetComponent<Animator>();
-        a && !dynamic_cast<CrackPlantHealthy*>(healthy))
-      a->SetInteger("hp", healthy->hp);
     RunFor(0.2);
     EXPECT_EQ(SpriteName(p, "plant"), c.sprite);
     EXPECT_EQ(Renderer(p, "plant")->sortingOrder, 2000);
