@@ -14,12 +14,43 @@ namespace {
 constexpr float kSplashTime = 0.2f;  // seconds a splash stays
 }  // namespace
 
+namespace {
+// The view's corners in the world, found once a frame: hundreds of bullets ask every frame.
+// Every engine's clock phase forgets it, so no engine reads another's view.
+struct View {
+  bool known = false;
+  bool any = false;
+  Vec3 min, max;
+};
+View view;
+
+class ViewReset : public EngineModule {
+ public:
+  void OnPhase(Phase phase) override {
+    if (phase == Phase::Clock) view.known = false;
+  }
+  void OnSceneUnloaded() override { view.known = false; }
+};
+
+const ModuleRegistrar kRegistrar(5, [](Engine&) -> std::unique_ptr<EngineModule> {
+  return std::make_unique<ViewReset>();
+});
+}  // namespace
+
 bool OutOfView(Vec3 world) {
-  const Camera* cam = Camera::main();
-  if (!cam) return false;
-  const Vec3 p = cam->WorldToScreenPoint(world);
-  const Rect r = cam->pixelRect();
-  return p.x < r.x || p.x > r.x + r.width || p.y < r.y || p.y > r.y + r.height;
+  if (!view.known) {
+    view.known = true;
+    const Camera* cam = Camera::main();
+    view.any = cam != nullptr;
+    if (cam) {
+      const Rect r = cam->pixelRect();
+      view.min = cam->ScreenToWorldPoint({r.x, r.y, 0});
+      view.max = cam->ScreenToWorldPoint({r.x + r.width, r.y + r.height, 0});
+    }
+  }
+  if (!view.any) return false;
+  return world.x < view.min.x || world.x > view.max.x || world.y < view.min.y ||
+         world.y > view.max.y;
 }
 
 void Bullet::Describe(TypeBuilder& t) {
