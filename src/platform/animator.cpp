@@ -89,9 +89,15 @@ LG_REGISTER_COMPONENT(Animator);
 void Animator::Describe(TypeBuilder& t) {
   t.field("controller", &Animator::controller);
   t.field("speed", &Animator::speed);
+  t.check(&Animator::CheckValues);
   t.property("state", &Animator::stateForDump, &Animator::IgnoreDumpOnly<ReadOnly<std::string>>);
   t.property("normalizedTime", &Animator::timeForDump, &Animator::IgnoreDumpOnly<ReadOnly<float>>);
   t.property("parameters", &Animator::parametersForDump, &Animator::IgnoreDumpOnly<ReadOnly<Json>>);
+}
+
+void Animator::CheckValues(const ValueCheck& check) const {
+  check.Require(speed >= 0 && speed <= kMaxSpeed, "speed", speed,
+                "expected a factor from 0 to " + std::to_string(static_cast<int>(kMaxSpeed)));
 }
 
 namespace {
@@ -486,9 +492,11 @@ void Animator::ApplyClip() {
     SpriteRenderer* r = bind.renderer.get();
     if (!r) continue;
     const size_t n = f.sprites.size();
-    auto i =
-        static_cast<size_t>(std::floor((local + kTimeSlack) * static_cast<double>(n) / s.length));
-    r->sprite = f.sprites[std::min(i, n - 1)];
+    // Compared as a double first: a huge time (a runaway speed set by code) must not reach an
+    // integer cast out of range.
+    const double slot = std::floor((local + kTimeSlack) * static_cast<double>(n) / s.length);
+    const size_t i = slot >= 0 && slot < static_cast<double>(n) ? static_cast<size_t>(slot) : n - 1;
+    r->sprite = f.sprites[i];
   }
 
   for (const auto& c : s.curves) {

@@ -176,6 +176,10 @@ class Animator : public Component {
   LG_COMPONENT(Animator)
  public:
   static void Describe(TypeBuilder& t);
+  void CheckValues(const ValueCheck& check) const;
+
+  // The largest playback factor an asset may ask for (of the animator or of a state).
+  static constexpr float kMaxSpeed = 100;
 
   const AnimatorController* controller = nullptr;
   float speed = 1;  // playback factor; 0 halts the clip (transitions on conditions still run)

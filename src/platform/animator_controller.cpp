@@ -398,9 +398,10 @@ AnimatorController AnimatorController::Parse(const Json& j, std::string name, st
       ctx.Push("length");
       ctx.Fail("expected seconds >= 0");
     }
-    if (!(s.speed >= 0)) {
+    if (!(s.speed >= 0 && s.speed <= Animator::kMaxSpeed)) {
       ctx.Push("speed");
-      ctx.Fail("expected a factor >= 0");
+      ctx.Fail("expected a factor from 0 to " +
+               std::to_string(static_cast<int>(Animator::kMaxSpeed)));
     }
     ParseFrames(RequireArray(sj, "frames", ctx), s, ctx);
     ParseCurves(RequireArray(sj, "curves", ctx), s, ctx);

@@ -153,6 +153,12 @@ TEST_F(AnimatorTest, FramesFollowDeltaTimeAndBothSpeedFactors) {
     Destroy(&a->gameObject());
     engine.Step();
   }
+  // A runaway factor set by code (assets are held to 0-100) still shows one of the frames.
+  Animator* runaway = Make(kZombie);
+  runaway->speed = 3e38f;
+  EXPECT_EQ(Frames(4).find_first_not_of("w0123 "), std::string::npos);
+  Destroy(&runaway->gameObject());
+  engine.Step();
   // The state's own speed (ash: 2) multiplies the animator's.
   Animator* a = Make(kZombie);
   engine.Step();
@@ -535,6 +541,8 @@ TEST_F(AnimatorTest, MalformedAssetGivesOneLineNamingFileAndField) {
        "states[0] (a): field `hooks[0].labl`: unknown field"},
       {R"({"states": [{"name": "a", "hooks": [{"type": "TraceHook", "offset": "up"}]}]})",
        "states[0] (a): field `hooks[0].offset`: expected [x, y] or [x, y, z], got a string"},
+      {R"({"states": [{"name": "a", "speed": 3e38}]})",
+       "states[0] (a): field `speed`: expected a factor from 0 to 100"},
       {R"({"states": [{"name": "a"}], "entry": "b"})", "field `entry`: no state `b`"},
       {R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "b", "exitTime": true}]})",
        "field `transitions[0].to`: no state `b`"},

@@ -293,6 +293,10 @@ const ErrorCase kErrors[] = {
      R"({"objects": [{"prefab": "P"}]})",
      "assets/prefabs/P.prefab.json: components[0] (PsProbe): field `target`: no scene object "
      "`nowhere`"},
+    {"animator speed beyond its range", nullptr,
+     R"({"objects": [{"name": "A", "components": [{"type": "Animator", "speed": 3e38}]}]})",
+     "assets/scenes/S.scene.json: objects[0] (A).components[0] (Animator): field `speed`: "
+     "expected a factor from 0 to 100, got …"},
     {"scene shape", nullptr, R"({"objects": {"name": "A"}})",
      "assets/scenes/S.scene.json: field `objects`: expected an array, got an object"},
 };

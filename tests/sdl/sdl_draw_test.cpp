@@ -1,6 +1,8 @@
 // Draws scenes built in code with the software renderer and reads the pixels back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -199,6 +201,60 @@ TEST_F(SdlDraw, CanvasDrawsOverEveryWorldSprite) {
   }
   EXPECT_GT(green, 1000);
   EXPECT_GT(blue, 50);
+}
+
+// Quads far bigger than the screen are clipped before they are drawn: the picture is the
+// part on screen, and memory stays bounded by the screen (unclipped, each of these asks the
+// software blitter for gigabytes). Each sprite's left edge runs through the screen's centre.
+TEST_F(SdlDraw, GiantQuadsDrawOnlyWhatIsOnScreen) {
+  struct Case {
+    const char* what;
+    Vec3 euler;
+    Vec3 parentScale;  // a non-uniform parent scale under a turn shears the quad
+    float camera;      // orthographic size
+    // Not checked: SDL's software triangles mis-map a sheared texture this enlarged, and a
+    // mirrored one shows the texture's last column, which SDL_image leaves clear.
+    bool black = true, red = true;
+  };
+  const Case cases[] = {
+      {"scaled 500 times", {0, 0, 0}, {1, 1, 1}, 3},
+      {"scaled and turned", {0, 0, 30}, {1, 1, 1}, 3},
+      {"scaled and mirrored", {0, 180, 0}, {1, 1, 1}, 3, true, false},
+      {"scaled, turned and sheared", {0, 0, 30}, {1, 3, 1}, 3, false, false},
+      {"a camera of size 0.01", {0, 0, 0}, {1, 1, 1}, 0.01f},
+  };
+  auto peakKb = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+  };
+  const long before = peakKb();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Camera::main()->orthographicSize = c.camera;
+    GameObject* parent = engine_.CreateObject("parent");
+    parent->transform().localScale = c.parentScale;
+    const float scale = c.camera < 1 ? 1 : 500;
+    SpriteRenderer* r = AddSprite("red", {0, 0, 0});
+    r->transform().SetParent(parent, false);
+    r->transform().localRotation = Quat::Euler(c.euler);
+    r->transform().localScale = {scale, scale, 1};
+    const float half = scale / 2;  // the centre half a sprite right of the edge, along its turn
+    const float turn = c.euler.z * Mathf::PI / 180;
+    r->transform().localPosition = {half * std::cos(turn), half * std::sin(turn), 0};
+    sdl::Image img = Shoot();
+    if (c.black) {
+      EXPECT_EQ(img.At(200, 180), kBlack);
+      EXPECT_EQ(img.At(5, 5), kBlack);
+    }
+    if (c.red) {
+      EXPECT_EQ(img.At(440, 180), kRed);
+      EXPECT_EQ(img.At(635, 355), kRed);
+    }
+    Destroy(parent);
+    engine_.Step();
+  }
+  EXPECT_LT(peakKb() - before, 512 * 1024);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/camera.h"
@@ -113,6 +114,65 @@ SDL_Texture* FrameDrawer::SpriteTexture(const Sprite& s) {
 
 // ---- batching
 
+namespace {
+
+bool Finite(const SDL_FPoint p[4]) {
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return false;
+  }
+  return true;
+}
+
+// The part of a rectangle quad (p[0] + s·e1 + t·e2, s and t in 0–1) that can touch a W×H
+// target, as new corners and texture coordinates. False when none of it can.
+bool ClipRectQuad(const SDL_FPoint p[4], const SDL_FPoint uv[4], float texW, float texH, int outW,
+                  int outH, SDL_FPoint out[4], SDL_FPoint outUv[4]) {
+  // Past the target's edges a clipped quad may keep up to the target's size, so that its
+  // source rectangle falls on whole texels (SDL's blits take whole ones); a texel larger than
+  // that is rounded instead.
+  const float maxOverhang = static_cast<float>(std::max(outW, outH));
+  const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+  const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+  const float l1 = e1x * e1x + e1y * e1y, l2 = e2x * e2x + e2y * e2y;
+  // The target's corners in the quad's own coordinates (e1 and e2 are perpendicular).
+  float s0 = 1e30f, s1 = -1e30f, t0 = 1e30f, t1 = -1e30f;
+  for (auto [x, y] : {std::pair{0, 0}, {outW, 0}, {outW, outH}, {0, outH}}) {
+    const float dx = static_cast<float>(x) - p[0].x, dy = static_cast<float>(y) - p[0].y;
+    const float s = (dx * e1x + dy * e1y) / l1, t = (dx * e2x + dy * e2y) / l2;
+    s0 = std::min(s0, s), s1 = std::max(s1, s), t0 = std::min(t0, t), t1 = std::max(t1, t);
+  }
+  s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f), t0 = std::max(t0, 0.0f),
+  t1 = std::min(t1, 1.0f);
+  if (s0 >= s1 || t0 >= t1) return false;
+
+  const float du = uv[1].x - uv[0].x, dv = uv[3].y - uv[0].y;
+  // Widen a cut side to the next texel edge, so the blit's whole-texel source maps exactly.
+  auto snap = [maxOverhang](float& a, float& b, float start, float d, float texels, float pixels) {
+    if (texels <= 0 || std::fabs(d) * texels < 1e-6f) return;
+    auto toTexel = [&](float f) { return (start + f * d) * texels; };
+    auto fromTexel = [&](float x) { return (x / texels - start) / d; };
+    float na = a, nb = b;
+    if (a > 0)
+      na = std::max(0.0f, fromTexel(d > 0 ? std::floor(toTexel(a)) : std::ceil(toTexel(a))));
+    if (b < 1)
+      nb = std::min(1.0f, fromTexel(d > 0 ? std::ceil(toTexel(b)) : std::floor(toTexel(b))));
+    if ((a - na) * pixels <= maxOverhang && (nb - b) * pixels <= maxOverhang) a = na, b = nb;
+  };
+  snap(s0, s1, uv[0].x, du, texW, std::sqrt(l1));
+  snap(t0, t1, uv[0].y, dv, texH, std::sqrt(l2));
+
+  auto at = [&](float s, float t) {
+    return SDL_FPoint{p[0].x + s * e1x + t * e2x, p[0].y + s * e1y + t * e2y};
+  };
+  auto uvAt = [&](float s, float t) { return SDL_FPoint{uv[0].x + s * du, uv[0].y + t * dv}; };
+  out[0] = at(s0, t0), out[1] = at(s1, t0), out[2] = at(s1, t1), out[3] = at(s0, t1);
+  outUv[0] = uvAt(s0, t0), outUv[1] = uvAt(s1, t0), outUv[2] = uvAt(s1, t1),
+  outUv[3] = uvAt(s0, t1);
+  return true;
+}
+
+}  // namespace
+
 void FrameDrawer::Flush() {
   if (!indices_.empty()) {
     SDL_RenderGeometry(renderer_, batchTex_, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -124,7 +184,10 @@ void FrameDrawer::Flush() {
 
 void FrameDrawer::Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                        SDL_Color c) {
-  if (software_ && CopyQuad(tex, corners, uv, c)) return;
+  if (software_) {
+    if (!CopyQuad(tex, corners, uv, c)) ClippedPolygon(tex, corners, uv, c);
+    return;
+  }
   if (tex != batchTex_) {
     Flush();
     batchTex_ = tex;
@@ -134,13 +197,80 @@ void FrameDrawer::Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4],
+void FrameDrawer::ClippedPolygon(SDL_Texture* tex, const SDL_FPoint corners[4],
+                                 const SDL_FPoint uv[4], SDL_Color c) {
+  if (!Finite(corners)) return;
+  // Cut by each edge of the target in turn; texture coordinates are affine over the quad, so
+  // they cut along.
+  // Each cut adds at most one corner: 4 + 4.
+  struct Polygon {
+    std::array<SDL_Vertex, 8> v;
+    size_t n = 0;
+    void push_back(const SDL_Vertex& x) { v[n++] = x; }
+    size_t size() const { return n; }
+  } poly, next;
+  for (int i = 0; i < 4; ++i) poly.push_back({corners[i], c, uv[i]});
+  const float W = static_cast<float>(outW_), H = static_cast<float>(outH_);
+  auto cut = [&](auto inside, auto crossing) {
+    next.n = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const SDL_Vertex& a = poly.v[i];
+      const SDL_Vertex& b = poly.v[(i + 1) % poly.size()];
+      const bool ina = inside(a.position), inb = inside(b.position);
+      if (ina) next.push_back(a);
+      if (ina != inb) {
+        const float k = crossing(a.position, b.position);
+        next.push_back({{a.position.x + k * (b.position.x - a.position.x),
+                         a.position.y + k * (b.position.y - a.position.y)},
+                        c,
+                        {a.tex_coord.x + k * (b.tex_coord.x - a.tex_coord.x),
+                         a.tex_coord.y + k * (b.tex_coord.y - a.tex_coord.y)}});
+      }
+    }
+    poly = next;
+  };
+  cut([](SDL_FPoint p) { return p.x >= 0; },
+      [](SDL_FPoint a, SDL_FPoint b) { return a.x / (a.x - b.x); });
+  cut([W](SDL_FPoint p) { return p.x <= W; },
+      [W](SDL_FPoint a, SDL_FPoint b) { return (W - a.x) / (b.x - a.x); });
+  cut([](SDL_FPoint p) { return p.y >= 0; },
+      [](SDL_FPoint a, SDL_FPoint b) { return a.y / (a.y - b.y); });
+  cut([H](SDL_FPoint p) { return p.y <= H; },
+      [H](SDL_FPoint a, SDL_FPoint b) { return (H - a.y) / (b.y - a.y); });
+  if (poly.size() < 3) return;
+  if (tex != batchTex_) {
+    Flush();
+    batchTex_ = tex;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.insert(vertices_.end(), poly.v.begin(),
+                   poly.v.begin() + static_cast<std::ptrdiff_t>(poly.n));
+  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) {
+    for (int k : {0, i, i + 1}) indices_.push_back(base + k);
+  }
+}
+
+bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uvIn[4],
                            SDL_Color c) {
-  const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;  // bottom edge, u grows along it
-  const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;  // left edge, up the picture
-  const float w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
+  if (!Finite(corners)) return true;
+  float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+  float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
+  float w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
   if (w < 1e-3f || h < 1e-3f) return true;                             // nothing to see
   if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * w * h) return false;  // sheared
+  int tw = 0, th = 0;
+  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  // Clipped to the target first: SDL's software blits allocate the whole destination when it
+  // crosses an edge (and a turned one always), so a giant quad would take gigabytes.
+  SDL_FPoint p[4], uv[4];
+  if (!ClipRectQuad(corners, uvIn, static_cast<float>(tw), static_cast<float>(th), outW_, outH_, p,
+                    uv)) {
+    return true;
+  }
+  e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+  e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+  w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
+  if (w < 1e-3f || h < 1e-3f) return true;
   Flush();
   const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
   const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
@@ -154,8 +284,6 @@ bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FP
   float angle = std::atan2(e1y, e1x);
   const bool mirrored = (-std::sin(angle)) * -e2x + std::cos(angle) * -e2y < 0;
   if (mirrored) angle += Mathf::PI;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   const float u0 = std::min(uv[0].x, uv[2].x), u1 = std::max(uv[0].x, uv[2].x);
   const float v0 = std::min(uv[0].y, uv[2].y), v1 = std::max(uv[0].y, uv[2].y);
   const int sx = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));

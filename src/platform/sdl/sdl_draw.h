@@ -82,7 +82,11 @@ class FrameDrawer {
 
   // SDL 2.26's software triangle filler mis-maps and can crash on large textured triangles, so
   // the software renderer draws rectangles (rotated, mirrored) with its blitter instead.
+  // Quads are clipped to the target first, so memory and time stay bounded by its size.
   bool CopyQuad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+  // A sheared quad's part inside the target, as triangles.
+  void ClippedPolygon(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                      SDL_Color c);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
