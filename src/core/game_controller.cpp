@@ -9,6 +9,7 @@
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
 #include "core/stage_map.h"
+#include "core/utility.h"
 #include "effects/tweens.h"
 #include "plants/sprite_display.h"
 #include "platform/input.h"
@@ -226,10 +227,13 @@ void GameController::ProduceSun() {
 void GameController::Update() {
   if (Input::GetKeyDown(KeyCode::M)) model->sun += 50;
   if (hasLostGame) {
-    if (Input::GetMouseButtonDown(0)) {
-      if (GameObject* menu = GameObject::Find("btn_menu")) {
-        if (auto* button = menu->GetComponent<Button>()) button->Click();
-      }
+    // A press that a UI control took has been handled there (on the menu button itself it
+    // must not click twice). Otherwise the press is the menu button's, as a press on it would
+    // be: only a shown, enabled button, and its own interactable flag decides.
+    if (Utility::WorldPressDown(0)) {
+      GameObject* menu = GameObject::Find("btn_menu");
+      auto* button = menu ? menu->GetComponent<Button>() : nullptr;
+      if (button && button->isActiveAndEnabled()) button->Click();
     }
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
+#include "platform/ui.h"
 #include "stage_fixture.h"
 #include "zombies/zombie_move.h"
 
@@ -261,6 +262,51 @@ TEST_F(StageWorkflow, WithoutAPlayTimeEveryWaveIsDueAtOnce) {
   Controller().AfterSelectCard();
   Run(0.6);
   EXPECT_EQ(ZombieCount(), 3);
+}
+
+// After the loss a press goes to the menu button the way a press on it would: once, and only
+// when the button is shown, enabled and interactable.
+TEST_F(StageWorkflow, AfterALossAPressClicksTheMenuButtonOnlyAsThePlayerCould) {
+  struct Case {
+    const char* what;
+    bool active, enabled, interactable, onTheButton;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press on the lawn", true, true, true, false, 1},
+      {"press on the button itself", true, true, true, true, 1},
+      {"button not interactable", true, true, false, false, 0},
+      {"button switched off", true, false, true, false, 0},
+      {"button hidden", false, true, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controller["waves"] = {OneWave(0, 1)};
+    controller["readyTime"] = 0.1;
+    StartWaves();
+    Run(0.5);
+    for (auto& list : Model().zombieList) {
+      for (auto& z : list) z->transform().SetPosition({-2.5f, 0, 0});
+    }
+    engine.Step();
+    ASSERT_TRUE(Controller().hasLostGame);
+    GameObject* menu = GameObject::Find("btn_menu");
+    auto* button = menu->GetComponent<Button>();
+    menu->SetActive(c.active);
+    button->SetEnabled(c.enabled);
+    button->interactable = c.interactable;
+    if (c.onTheButton) {
+      const Rect r = menu->GetComponent<RectTransform>()->screenRect();
+      const float x = r.x + r.width / 2, y = r.y + r.height / 2;
+      auto& in = *engine.GetModule<Input>();
+      in.Inject({InputEvent::Type::PointerDown, x, y, 0, KeyCode::None});
+      in.Inject({InputEvent::Type::PointerUp, x, y, 0, KeyCode::None});
+    } else {
+      PressWorld({3, -1, 0});
+    }
+    engine.Step();
+    EXPECT_EQ(GameObject::Find("Probe")->GetComponent<ClickProbe>()->clicks, c.clicks);
+  }
 }
 
 }  // namespace
