@@ -1,0 +1,332 @@
+// The way around the stages, through the runner on the real assets: loading screen, main
+// menu, stage map, a stage and back; pausing and the interruptions; the video offer; speed.
+// Stages that must end quickly are laid over the real ones with --assets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace e2e {
+namespace {
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6f", v);
+  return buf;
+}
+
+// One run of the binary in a folder of its own; dumps at each of `times`.
+struct Game {
+  TempDir dir;
+  std::vector<std::string> extra;  // more options
+
+  json Play(const std::string& script, const std::vector<double>& times, double until) {
+    dir.Put("in.txt", script);
+    std::vector<std::string> args = {"--seed",  "3",
+                                     "--until", Num(until),
+                                     "--input", (dir / "in.txt").string(),
+                                     "--dump",  (dir / "dump.json").string(),
+                                     "--store", (dir / "store.json").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (double t : times) {
+      args.push_back("--dump-at");
+      args.push_back(Num(t));
+    }
+    RunResult r = RunGame(args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (r.status != 0) return json::array();
+    return ReadJson(dir / "dump.json")["dumps"];
+  }
+};
+
+const json& One(const json& snap, std::string_view name) {
+  auto all = Objects(snap, name);
+  EXPECT_FALSE(all.empty()) << "no object " << name << " in " << snap["scene"];
+  static const json none = json::object();
+  return all.empty() ? none : *all.front();
+}
+bool Active(const json& snap, std::string_view name) {
+  return One(snap, name).value("activeInHierarchy", false);
+}
+const json& Field(const json& snap, std::string_view object, std::string_view type) {
+  static const json none = json::object();
+  const json* c = ComponentOf(One(snap, object), type);
+  EXPECT_TRUE(c) << object << " has no " << type;
+  return c ? *c : none;
+}
+// The Text of the child `child` of the first object named `object`.
+std::string TextOf(const json& snap, std::string_view object, std::string_view child) {
+  const json& parent = One(snap, object);
+  for (const auto& o : snap["objects"]) {
+    if (o["name"] == child && o["parent"] == parent["id"]) {
+      if (const json* t = ComponentOf(o, "Text")) return (*t)["text"];
+    }
+  }
+  ADD_FAILURE() << object << "/" << child << " has no Text";
+  return {};
+}
+bool Logged(const json& snap, std::string_view line) {
+  for (const auto& l : snap["log"]) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+// The loading screen holds its start button until the bar is full (logo 3 s, title 1 s, at
+// least 101 frames of filling); then the menu, its notice, the map.
+constexpr const char* kToMap =
+    "7 press-ui LoadingLayer/Canvas/btn_start\n"
+    "7.5 press-ui Canvas/Notice/panel/btn_ok\n"
+    "8 press-ui Canvas/btn_adventure\n";
+
+// DayStage as a stage without waves: confirmed at once, won 2 s after its ready time, and
+// presenting plant 1 as the reward; it releases stage 2.
+constexpr const char* kQuickDay = R"({"name": "DayStage", "objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [1.1, 0, -1],
+   "components": [{"type": "Camera", "orthographicSize": 3}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+   "children": [
+    {"name": "btn_menu", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Button", "onClick": [
+        {"object": "Canvas/StageControls/btn_pause", "component": "ButtonPause", "method": "pauseGame"},
+        {"object": "Canvas/StageMenu", "component": "PanelSwitch", "method": "Show"}]}]},
+    {"prefab": "stage_controls", "name": "StageControls",
+     "overrides": {"btn_pause:ButtonPause": {"menu": "Canvas/StageMenu"}}},
+    {"prefab": "stage_menu", "name": "StageMenu"},
+    {"prefab": "card_info_view", "name": "CardInfoView"}]},
+  {"name": "GameController", "components": [
+    {"type": "GameController", "nextStage": "1", "readyTime": 0.5, "playTime": 5, "sunInterval": 10,
+     "releasedLevel": 2, "WayFrom": 0, "WayTo": 5, "waves": []},
+    {"type": "StageAutoStart", "delay": 0.2}]},
+  {"prefab": "card_info_canvas", "name": "CardInfoCanvas"}]})";
+
+TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
+  Game g;
+  g.dir.Put("over/scenes/DayStage.scene.json", kQuickDay);
+  g.extra = {"--assets", (g.dir / "over").string()};
+  const std::string script = std::string(kToMap) +
+                             "8.5 press-ui Canvas/NightStage\n"  // locked: stays on the map
+                             "9.2 press-ui Canvas/DayStage\n"
+                             "15.5 press-ui Canvas/CardInfoView/bg/close\n";
+  const json d = g.Play(script, {5, 6.9, 7.2, 9, 10, 15, 16.5}, 16.5);
+  ASSERT_EQ(d.size(), 7u);
+
+  // Filling: the start button cannot be pressed yet; once full it says "开始游戏".
+  EXPECT_EQ(d[0]["scene"], "Loading");
+  EXPECT_FALSE(Field(d[0], "btn_start", "Button")["interactable"]);
+  EXPECT_TRUE(Field(d[1], "btn_start", "Button")["interactable"]);
+  EXPECT_EQ(TextOf(d[1], "btn_start", "Text"), "开始游戏");
+  EXPECT_EQ(d[2]["scene"], "MainScene");
+
+  // The map of a fresh install: stage 1 open, the others locked and drawn with their lock.
+  EXPECT_EQ(d[3]["scene"], "Map");
+  EXPECT_TRUE(Field(d[3], "DayStage", "Button")["interactable"]);
+  EXPECT_FALSE(Field(d[3], "NightStage", "Button")["interactable"]);
+  EXPECT_FALSE(Field(d[3], "DemoStage", "Button")["interactable"]);
+  EXPECT_EQ(d[3]["store"].count("Level"), 0u);
+
+  // In the stage the offer's button is shown; the win presents the new plant.
+  EXPECT_EQ(d[4]["scene"], "DayStage");
+  EXPECT_TRUE(Active(d[4], "viewVideoBtn"));
+  EXPECT_EQ(d[5]["scene"], "DayStage");
+  EXPECT_TRUE(Active(d[5], "CardInfoView"));
+  EXPECT_EQ(TextOf(d[5], "bg", "title"), "新的植物");
+  EXPECT_EQ(TextOf(d[5], "numParent", "txt_hp"), "4000");
+  EXPECT_EQ(TextOf(d[5], "numParent", "txt_time"), "30秒");
+  EXPECT_EQ(Field(d[5], "card", "Image")["sprite"], "1");
+  EXPECT_EQ(d[5]["store"]["Level"], 2);
+
+  // Closing it leads to the map, with stage 2 open and the offer switched off.
+  EXPECT_EQ(d[6]["scene"], "Map");
+  EXPECT_TRUE(Field(d[6], "DayStage", "Button")["interactable"]);
+  EXPECT_TRUE(Field(d[6], "NightStage", "Button")["interactable"]);
+  EXPECT_FALSE(Field(d[6], "DemoStage", "Button")["interactable"]);
+  EXPECT_FALSE(Active(d[6], "viewVideoBtn"));
+  EXPECT_EQ(d[6]["timeScale"], 1.0);
+  EXPECT_EQ(ReadJson(g.dir / "store.json")["Level"], 2);
+}
+
+TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
+  struct Case {
+    int stored;  // 0: nothing stored
+    bool night, demo;
+  };
+  for (const Case& c :
+       {Case{0, false, false}, Case{2, true, false}, Case{3, true, true}, Case{9, true, true}}) {
+    SCOPED_TRACE(c.stored);
+    Game g;
+    if (c.stored) g.dir.Put("store.json", "{\"Level\": " + std::to_string(c.stored) + "}");
+    const json d = g.Play(kToMap, {8.5}, 8.5);
+    ASSERT_EQ(d.size(), 1u);
+    ASSERT_EQ(d[0]["scene"], "Map");
+    EXPECT_TRUE(Field(d[0], "DayStage", "Button")["interactable"]);
+    EXPECT_EQ(Field(d[0], "NightStage", "Button")["interactable"], c.night);
+    EXPECT_EQ(Field(d[0], "DemoStage", "Button")["interactable"], c.demo);
+    int locks = 0;
+    for (const json* o : Objects(d[0], "lock")) locks += (*o)["activeInHierarchy"].get<bool>();
+    EXPECT_EQ(locks, 2 - c.night - c.demo);
+  }
+}
+
+// A stage whose one zombie walks row 2 with no mower: lost after about 45 s.
+constexpr const char* kLossStage = R"({"name": "LossStage", "objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [1.1, 0, -1],
+   "components": [{"type": "Camera", "orthographicSize": 3}]},
+  {"prefab": "game_label", "name": "GameLabel"},
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+   "children": [
+    {"name": "btn_menu", "components": [{"type": "RectTransform"}, {"type": "Image"},
+      {"type": "Button", "onClick": [
+        {"object": "Canvas/StageControls/btn_pause", "component": "ButtonPause", "method": "pauseGame"},
+        {"object": "Canvas/StageMenu", "component": "PanelSwitch", "method": "Show"}]}]},
+    {"prefab": "stage_controls", "name": "StageControls",
+     "overrides": {"btn_pause:ButtonPause": {"menu": "Canvas/StageMenu"}}},
+    {"prefab": "stage_menu", "name": "StageMenu"}]},
+  {"name": "GameController", "components": [
+    {"type": "GameController", "nextStage": "Map", "readyTime": 0.5, "playTime": 5, "sunInterval": 10,
+     "releasedLevel": 2, "WayFrom": 2, "WayTo": 3, "Zombie1": "zombie_basic",
+     "gameLabel": "GameLabel", "loseMusic": "music_lose",
+     "waves": [{"percentage": 0, "zombieData": [{"zombieType": 0, "count": 1}]}]},
+    {"type": "StageAutoStart", "delay": 0.2}]}]})";
+
+TEST(FrontEnd, AfterALossAPressOpensTheMenuWhichLeadsBackToTheMap) {
+  Game g;
+  g.dir.Put("over/scenes/LossStage.scene.json", kLossStage);
+  g.extra = {"--assets", (g.dir / "over").string(), "--scene", "LossStage"};
+  const json d = g.Play("20 press 0 0\n70 press 0 0\n72 press-ui Canvas/StageMenu/panel/btn_map\n",
+                        {21, 69, 71, 73}, 73);
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_FALSE(Active(d[0], "StageMenu"));  // a press before the loss is only a press
+  EXPECT_TRUE(Field(d[1], "GameController", "GameController")["hasLostGame"]);
+  EXPECT_TRUE(Active(d[2], "StageMenu"));
+  EXPECT_EQ(d[2]["timeScale"], 0.0);
+  EXPECT_EQ(d[3]["scene"], "Map");
+  EXPECT_EQ(d[3]["timeScale"], 1.0);  // leaving through the menu resumes the clock
+}
+
+// DayStage confirmed at 1 s; its first wave comes at 4 s.
+constexpr const char* kStart = "1 press-ui Canvas/CardDialog/btn_start\n";
+
+TEST(FrontEnd, PauseFreezesTheStageWhileInputGoesOnAndResumeRestoresIt) {
+  Game g;
+  g.extra = {"--scene", "DayStage"};
+  const std::string script = std::string(kStart) +
+                             "9 press-ui Canvas/StageControls/btn_pause\n"
+                             "10 key M\n"
+                             "14 press-ui Canvas/StageControls/btn_pause\n";
+  const json d = g.Play(script, {9.5, 13.5, 15.5}, 15.5);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0]["timeScale"], 0.0);
+  EXPECT_TRUE(Field(d[0], "btn_pause", "ButtonPause")["isStop"]);
+  // Game time, the stage's progress time and every zombie stand still for 4 s...
+  EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
+  EXPECT_EQ(Field(d[0], "GameController", "GameController")["elapsedTime"],
+            Field(d[1], "GameController", "GameController")["elapsedTime"]);
+  auto zombies = Objects(d[0], "zombie_basic");
+  ASSERT_FALSE(zombies.empty());
+  for (const json* z : zombies) {
+    const json* later = ObjectById(d[1], (*z)["id"]);
+    ASSERT_TRUE(later);
+    EXPECT_EQ((*z)["position"], (*later)["position"]);
+  }
+  // ...while the keyboard still works...
+  EXPECT_EQ(d[1]["model"]["sun"].get<int>(), d[0]["model"]["sun"].get<int>() + 50);
+  EXPECT_TRUE(Logged(d[0], "ADShowCpVideoAd"));
+  // ...and after the resume the clock runs again from where it stood.
+  EXPECT_EQ(d[2]["timeScale"], 1.0);
+  EXPECT_NEAR(d[2]["time"].get<double>() - d[1]["time"].get<double>(), 1.5, 0.02);
+  for (const json* z : zombies) {
+    const json* later = ObjectById(d[2], (*z)["id"]);
+    if (later) EXPECT_NE((*z)["position"], (*later)["position"]);
+  }
+}
+
+TEST(FrontEnd, InterruptionsPauseTheStageThroughItsMenuAndItStaysPaused) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  for (const Case& c : {Case{"focus lost", "5 focus-lost\n"},
+                        Case{"background and back", "5 background\n6 foreground\n"},
+                        Case{"back key", "5 key Escape\n"}}) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    g.extra = {"--scene", "DayStage"};
+    const json d = g.Play(std::string(kStart) + c.script, {5.5, 9}, 9);
+    ASSERT_EQ(d.size(), 2u);
+    for (const json& snap : d) {
+      EXPECT_EQ(snap["timeScale"], 0.0);
+      EXPECT_TRUE(Active(snap, "StageMenu"));
+      EXPECT_TRUE(Field(snap, "btn_pause", "ButtonPause")["isStop"]);
+    }
+    EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
+  }
+  // The back key again closes the menu, which resumes the game.
+  Game g;
+  g.extra = {"--scene", "DayStage"};
+  const json d = g.Play(std::string(kStart) + "5 key Escape\n6 key Escape\n", {7}, 7);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["timeScale"], 1.0);
+  EXPECT_FALSE(Active(d[0], "StageMenu"));
+}
+
+TEST(FrontEnd, TheFortySecondOfferPausesAndAWatchedVideoAddsExactly100Sun) {
+  for (bool host : {true, false}) {
+    SCOPED_TRACE(host ? "--host-sim" : "no host");
+    Game g;
+    if (host) g.extra = {"--host-sim"};
+    // The stage opens from the map at 8.5 s, which switches the offer on: the panel comes
+    // 40 s of game time later.
+    const std::string script = std::string(kToMap) + "8.5 press-ui Canvas/DayStage\n" +
+                               "50 press-ui CardInfoCanvas/videoView/panel/videoBtn\n";
+    const json d = g.Play(script, {48, 49.9, 50.5, 52}, 52);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["scene"], "DayStage");
+    EXPECT_EQ(d[0]["timeScale"], 1.0);
+    EXPECT_FALSE(Active(d[0], "videoView"));
+    EXPECT_EQ(d[1]["timeScale"], 0.0);
+    EXPECT_TRUE(Active(d[1], "videoView"));
+    EXPECT_TRUE(Logged(d[1], "ADShowTable"));
+    // Watching: the host is asked, the panel closes and the game goes on.
+    EXPECT_EQ(d[2]["timeScale"], 1.0);
+    EXPECT_FALSE(Active(d[2], "videoView"));
+    EXPECT_TRUE(Logged(d[2], "ADShowAward:100"));
+    EXPECT_EQ(Logged(d[2], "host: ADShowAward 100"), host);
+    const int before = d[2]["model"]["sun"];
+    const int after = d[3]["model"]["sun"];
+    EXPECT_EQ(after - before, host ? 100 : 0);
+  }
+}
+
+TEST(FrontEnd, TwiceTheSpeedPlaysTheSameGame) {
+  std::vector<json> runs;
+  for (bool fast : {false, true}) {
+    Game g;
+    g.extra = {"--scene", "DayStage"};
+    std::string script = kStart;
+    if (fast) script += "2 press-ui Canvas/StageControls/btn_speed\n";
+    json d = g.Play(script, {30}, 30);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(TextOf(d[0], "btn_speed", "Text"), fast ? "2×" : "1×");
+    runs.push_back(d[0]);
+  }
+  // Everything but the speed button's own label: model, objects, audio.
+  for (json& snap : runs) {
+    for (auto& o : snap["objects"]) {
+      if (o["name"] == "Text" && ComponentOf(o, "Text") &&
+          ((*ComponentOf(o, "Text"))["text"] == "1×" || (*ComponentOf(o, "Text"))["text"] == "2×"))
+        o.erase("components");
+    }
+    snap.erase("log");
+  }
+  EXPECT_EQ(runs[0]["time"], runs[1]["time"]);
+  EXPECT_EQ(runs[0]["model"], runs[1]["model"]);
+  EXPECT_EQ(runs[0]["audio"], runs[1]["audio"]);
+  EXPECT_TRUE(runs[0]["objects"] == runs[1]["objects"]);
+}
+
+}  // namespace
+}  // namespace e2e
