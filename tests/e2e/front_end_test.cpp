@@ -240,7 +240,9 @@ TEST(FrontEnd, PauseFreezesTheStageWhileInputGoesOnAndResumeRestoresIt) {
   EXPECT_NEAR(d[2]["time"].get<double>() - d[1]["time"].get<double>(), 1.5, 0.02);
   for (const json* z : zombies) {
     const json* later = ObjectById(d[2], (*z)["id"]);
-    if (later) EXPECT_NE((*z)["position"], (*later)["position"]);
+    if (later) {
+      EXPECT_NE((*z)["position"], (*later)["position"]);
+    }
   }
 }
 
