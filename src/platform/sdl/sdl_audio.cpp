@@ -6,12 +6,34 @@
 #include <algorithm>
 #include <string>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/log.h"
 
 namespace lg::sdl {
 
 namespace {
 constexpr int kInitialChannels = 32;
+
+#if defined(__linux__) && !defined(__ANDROID__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes a dozen lines of its own to stderr when it finds no sound card; SDL then says
+// the same in one line, which we log. The library is the one SDL's ALSA driver loaded, if any.
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) {
+    set(IgnoreAlsaError);
+  }
+  dlclose(lib);
+}
+#else
+void QuietAlsa() {}
+#endif
 constexpr int kRate = 44100;
 
 void LimitMix(void* limiter, Uint8* stream, int bytes) {
@@ -30,6 +52,7 @@ SdlAudioDevice::SdlAudioDevice() {
     Log::Write(std::string("no audio device (") + SDL_GetError() + "); playing silently");
     return;
   }
+  QuietAlsa();
   Mix_Init(MIX_INIT_OGG);
   // Floats first, so the limiter sees the real sum; 16-bit (clipping at full scale) otherwise.
   if (Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) != 0 &&
