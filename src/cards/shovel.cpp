@@ -41,6 +41,7 @@ void Shovel::CancelSelected() {
 void HandlerForShovel::Describe(TypeBuilder& t) {
   t.field("shovelLift", &HandlerForShovel::shovelLift);
   t.field("shovelCancel", &HandlerForShovel::shovelCancel);
+  t.field("shovelDig", &HandlerForShovel::shovelDig);
   t.field("shovelBg", &HandlerForShovel::shovelBg);
   t.field("shovel", &HandlerForShovel::shovel);
   t.field("selectedPlant", &HandlerForShovel::selectedPlant);
@@ -97,6 +98,7 @@ void HandlerForShovel::HandleMouseDownForShovel() {
       if (GameObject* plant = selectedPlant.get()) {
         selectedPlant.Reset();
         if (auto* grow = plant->GetComponent<PlantGrow>()) grow->Sell();
+        Play(shovelDig);
       } else {
         CancelSelectedShovel();
       }

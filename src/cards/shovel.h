@@ -39,9 +39,10 @@ class HandlerForShovel : public Component {
 
   const AudioClip* shovelLift = nullptr;
   const AudioClip* shovelCancel = nullptr;
-  Ref<GameObject> shovelBg;       // the slot, with its collider and Shovel
-  Ref<GameObject> shovel;         // the icon while carried; empty while in the slot
-  Ref<GameObject> selectedPlant;  // the plant under the shovel
+  const AudioClip* shovelDig = nullptr;  // played when a plant is dug up (optional)
+  Ref<GameObject> shovelBg;              // the slot, with its collider and Shovel
+  Ref<GameObject> shovel;                // the icon while carried; empty while in the slot
+  Ref<GameObject> selectedPlant;         // the plant under the shovel
 
   void Update() override;
   void HandleMouseMoveForShovel();
