@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/auto_player.h"
 #include "app/dump.h"
 #include "app/host_sim.h"
 #include "app/input_script.h"
@@ -17,11 +18,16 @@ using namespace lg;
 namespace {
 
 constexpr double kTimeSlack = 1e-5;
+// With --autoplay and no end given: the run goes on this long after the stage ends (the win
+// stores "Level" and moves on 2 s after its music), and never past the cap.
+constexpr double kAfterEnd = 3;
+constexpr double kAutoplayCap = 1200;
 
 struct Run {
   const Options& o;
   Engine& engine;
   ScriptPlayer& player;
+  AutoPlayer* autoplay = nullptr;
   Json dumps = Json::array();
   size_t nextDump = 0;
   bool shotTaken = false;
@@ -65,7 +71,9 @@ struct Run {
   // input, dumps and screenshot, so a faster game is the same game at the same time.
   void Step() {
     for (int i = 0, n = engine.stepsPerFrame(); i < n && !Done(); ++i) {
-      player.BeforeStep(engine.time().unscaledTime + engine.fixedDeltaTime());
+      const double next = engine.time().unscaledTime + engine.fixedDeltaTime();
+      if (autoplay) autoplay->BeforeStep(next);
+      player.BeforeStep(next);
       engine.Step();
       ++steps;
       Record();
@@ -74,6 +82,11 @@ struct Run {
   bool Done() const {
     if (engine.quitRequested()) return true;
     if (o.frames) return steps >= *o.frames;
+    if (autoplay && !o.until) {
+      const double now = engine.time().unscaledTime;
+      return (autoplay->finished() && now >= autoplay->endTime() + kAfterEnd) ||
+             now >= kAutoplayCap;
+    }
     return steps > 0 && engine.time().unscaledTime + kTimeSlack >= end;
   }
 };
@@ -120,10 +133,25 @@ int RunHeadless(const Options& o) {
     LoadFirstScene(engine, loader, o);
 
     Run run{o, engine, player};
+    std::unique_ptr<AutoPlayer> autoplay;
+    if (o.autoplay) {
+      autoplay = std::make_unique<AutoPlayer>(player);
+      run.autoplay = autoplay.get();
+    }
     run.Record();  // --dump-at 0: the scene as loaded, before its first frame
     if (!o.frames) run.end = o.until ? *o.until : DefaultEnd(o, script);
     if (!o.frames || *o.frames > 0) run.Step();  // at least one frame
     while (!run.Done()) run.Step();
+    if (autoplay) {
+      // The designer's line: how the stage went.
+      if (autoplay->finished()) {
+        std::printf("autoplay: %s %s at %.1f s\n", autoplay->stage().c_str(),
+                    autoplay->outcome().c_str(), autoplay->endTime());
+      } else {
+        std::printf("autoplay: %s not over at %.1f s\n", autoplay->stage().c_str(),
+                    engine.time().unscaledTime);
+      }
+    }
     if (!o.screenshot.empty() && !o.screenshotAt) run.Shoot();
     if (!o.dump.empty() && o.dumpAt.empty()) run.Check(WriteJsonFile(o.dump, Snapshot(engine)));
     if (!o.dumpAt.empty() && !run.dumps.empty()) run.WriteDumps();

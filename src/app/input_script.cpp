@@ -174,6 +174,11 @@ void ScriptPlayer::BeforeStep(double frameTime) {
   }
 }
 
+void ScriptPlayer::Act(ScriptAction a) {
+  acted_.push_back(std::move(a));
+  Perform(acted_.back());
+}
+
 void ScriptPlayer::Perform(const ScriptAction& a) {
   using Kind = ScriptAction::Kind;
   auto& input = Input::Get();
@@ -248,6 +253,7 @@ void ScriptPlayer::OnPhase(Phase phase) {
     }
   }
   inFrame_.clear();
+  acted_.clear();
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@
 //   foreground         the app comes back (OnApplicationPause false)
 #pragma once
 
+#include <deque>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +66,9 @@ class ScriptPlayer : public lg::EngineModule {
   // Call before each Engine::Step with the unscaled time that step will reach.
   void BeforeStep(double frameTime);
   void OnPhase(lg::Phase phase) override;
+  // An action now, in the coming frame, as if the script had it at this time (the scripted
+  // player's hands).
+  void Act(ScriptAction a);
 
  private:
   void Perform(const ScriptAction& a);
@@ -71,6 +76,7 @@ class ScriptPlayer : public lg::EngineModule {
   size_t next_ = 0;
   std::vector<const ScriptAction*> inFrame_;  // press-ui and host-message of the coming frame
   std::vector<lg::KeyCode> keysUp_;           // released in the coming frame
+  std::deque<ScriptAction> acted_;            // Act's actions, kept until their frame ran
 };
 
 }  // namespace app

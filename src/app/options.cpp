@@ -67,6 +67,7 @@ const char* Usage() {
          "  --input FILE             headless: an input script of TIME ACTION ARGS lines\n"
          "  --store FILE             the save file (headless default: none, memory only)\n"
          "  --host-sim               a desktop stand-in for the host app's calls and ads\n"
+         "  --autoplay               headless: a scripted player plays the stage to its end\n"
          "  --dump FILE              headless: write the game state as JSON at the end\n"
          "  --dump-at SECONDS        headless: dump at this time instead (repeatable)\n"
          "  --screenshot FILE.png    headless: save the frame as PNG at the end\n"
@@ -89,6 +90,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--host-sim") {
       o.hostSim = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--assets") {
       o.assets.push_back(value());
     } else if (a == "--scene") {
@@ -132,6 +135,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.frames && o.until) throw OptionError("--frames and --until exclude each other");
+  if (o.autoplay && !o.headless) throw OptionError("--autoplay needs --headless");
   if (!o.dumpAt.empty() && o.dump.empty()) throw OptionError("--dump-at needs --dump FILE");
   if (o.screenshotAt && o.screenshot.empty()) {
     throw OptionError("--screenshot-at needs --screenshot FILE.png");

@@ -25,6 +25,7 @@ struct Options {
   std::string input;            // input script
   std::string store;            // key-value store file
   bool hostSim = false;
+  bool autoplay = false;  // headless: the scripted player plays the stage
   std::string dump;
   std::vector<double> dumpAt;  // ascending
   std::string screenshot;

@@ -1,0 +1,330 @@
+#include "app/auto_player.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "cards/card.h"
+#include "cards/card_select.h"
+#include "core/game_controller.h"
+#include "core/game_model.h"
+#include "core/game_tips.h"
+#include "core/stage_map.h"
+#include "core/sun.h"
+#include "effects/tweens.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "zombies/zombie_healthy.h"
+
+namespace app {
+
+using namespace lg;
+using game::StageMap;
+
+namespace {
+
+constexpr double kThink = 0.15;  // seconds between two actions, about a quick player's pace
+constexpr int kRows = StageMap::ROW_MAX;
+constexpr int kCols = StageMap::COL_MAX;
+constexpr float kLawnEdge = 5.6f;  // a zombie left of this is on the lawn
+constexpr int kMostProducers = 8;
+constexpr int kRowOrder[kRows] = {2, 1, 3, 0, 4};  // middle rows first
+
+bool Live(const GameObject* go) { return go && go->activeInHierarchy() && !go->IsDestroying(); }
+
+// What a card's picture promises, read from the plant's template as the almanac tells it.
+enum class Role { Producer, Shooter, Wall, Other };
+Role RoleOf(const Prefab* plant) {
+  if (!plant) return Role::Other;
+  const Json* comps = plant->root.contains("components") ? &plant->root["components"] : nullptr;
+  Role role = Role::Other;
+  if (!comps || !comps->is_array()) return role;
+  for (const Json& c : *comps) {
+    const std::string type = c.value("type", "");
+    if (type == "PlantSun" || type == "SunShroom") return Role::Producer;
+    if (type == "PlantShoot" || type == "SplitPea" || type == "Threepeater" || type == "Starfruit")
+      role = Role::Shooter;
+    if (type == "CrackPlantHealthy" && role == Role::Other) role = Role::Wall;
+  }
+  return role;
+}
+
+int RoleRank(Role r) {  // the order in which the dialog's cards are picked
+  switch (r) {
+    case Role::Producer:
+      return 0;
+    case Role::Shooter:
+      return 1;
+    case Role::Wall:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+// The path from the scene root, as press-ui takes it.
+std::string PathOf(const GameObject* go) {
+  std::string path;
+  for (; go; go = go->transform().parent()) path = go->name + (path.empty() ? "" : "/" + path);
+  return path;
+}
+
+// The number the sun counter shows.
+int ShownSun() {
+  GameObject* label = GameObject::Find("SunLabel");
+  GameObject* text = label ? label->transform().Find("Text") : nullptr;
+  auto* mesh = text ? text->GetComponent<TextRenderer>() : nullptr;
+  if (!mesh) return 0;
+  int v = 0;
+  std::from_chars(mesh->text.data(), mesh->text.data() + mesh->text.size(), v);
+  return v;
+}
+
+// The plant standing in a cell, as drawn on the lawn.
+const GameObject* PlantAt(int row, int col) {
+  const GameObject* go = game::GameModel::GetInstance().map[row][col].get();
+  return Live(go) ? go : nullptr;
+}
+
+Role RoleOfPlant(const GameObject* plant) {
+  if (!plant) return Role::Other;
+  return RoleOf(Prefab::Load(plant->name));
+}
+
+}  // namespace
+
+void AutoPlayer::Press(Vec3 world) {
+  ScriptAction a;
+  a.kind = ScriptAction::Kind::Press;
+  a.x = world.x;
+  a.y = world.y;
+  hands_.Act(a);
+}
+
+void AutoPlayer::PressUi(GameObject* button) {
+  ScriptAction a;
+  a.kind = ScriptAction::Kind::PressUi;
+  a.path = PathOf(button);
+  hands_.Act(a);
+}
+
+void AutoPlayer::BeforeStep(double frameTime) {
+  if (stage_.empty()) stage_ = Engine::Current().activeScene();
+  CheckEnd(frameTime);
+  if (finished() || frameTime < nextThink_) return;
+  nextThink_ = frameTime + kThink;
+  Look();
+  // A card in hand goes into its cell before anything else: any other press would drop it.
+  if (pendingRow_ >= 0) {
+    Press(StageMap::GetPlantPos(pendingRow_, pendingCol_));
+    pendingRow_ = pendingCol_ = -1;
+    return;
+  }
+  if (PickCards()) return;
+  if (CollectSun()) return;
+  Plant();
+}
+
+void AutoPlayer::CheckEnd(double frameTime) {
+  if (finished()) return;
+  const auto* controllerObject = GameObject::Find("GameController");
+  auto* controller =
+      controllerObject ? controllerObject->GetComponent<game::GameController>() : nullptr;
+  if (Engine::Current().activeScene() != stage_ && !stage_.empty()) {
+    outcome_ = "won";  // only a win leaves the stage by itself
+  }
+  // The win is heard: its music starts.
+  if (AudioSystem* audio = AudioSystem::Get(); audio && controller && controller->winMusic) {
+    const auto& events = audio->events();
+    for (; audioSeen_ < events.size(); ++audioSeen_) {
+      const AudioEvent& e = events[audioSeen_];
+      if (e.kind == AudioEvent::Kind::Play && e.music && e.clip == controller->winMusic->name)
+        outcome_ = "won";
+    }
+  }
+  // The loss is seen: the lost label stands over the lawn.
+  for (GameObject* go : Engine::Current().objects()) {
+    auto* tips = go->GetComponent<game::GameTips>();
+    if (!tips || !tips->lostLabel) continue;
+    SpriteRenderer* r = tips->renderer.get();
+    if (r && r->isActiveAndEnabled() && r->sprite == tips->lostLabel) outcome_ = "lost";
+  }
+  if (finished()) endTime_ = frameTime;
+}
+
+void AutoPlayer::Look() {
+  sun_ = ShownSun();
+  bar_.clear();
+  zombiesInRow_.fill(0);
+  nearestZombie_.fill(1e9f);
+  const Camera* cam = Camera::main();
+  const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (!Live(go)) continue;
+    if (go->CompareTag("Card")) {
+      auto* card = go->GetComponent<game::Card>();
+      auto* r = go->GetComponent<SpriteRenderer>();
+      if (!card || !r) continue;
+      Role role = RoleOf(card->plant);
+      bar_.push_back({go, static_cast<Kind>(role), card->price,
+                      card->enabled() && r->sprite == card->enableSprite});
+      continue;
+    }
+    if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0) {
+      const Vec3 p = go->transform().position();
+      if (p.x > right) continue;  // not on screen yet
+      int row = static_cast<int>(std::lround(StageMap::GetPlantPos(0, 0).y - p.y));
+      if (row < 0 || row >= kRows) continue;
+      ++zombiesInRow_[row];
+      rowSeen_[row] = true;
+      nearestZombie_[row] = std::min(nearestZombie_[row], p.x);
+    }
+  }
+}
+
+bool AutoPlayer::PickCards() {
+  if (started_) return false;
+  // The old-style dialog: only a start button.
+  std::vector<std::pair<int, GameObject*>> offer;
+  game::CardSelect* dialog = nullptr;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (!Live(go)) continue;
+    if (auto* s = go->GetComponent<game::CardSelect>()) dialog = s;
+    if (!go->CompareTag("SelectingCard")) continue;
+    auto* card = go->GetComponent<game::Card>();
+    auto* r = go->GetComponent<SpriteRenderer>();
+    if (!card || !r || r->sprite != card->enableSprite) continue;  // greyed: picked already
+    offer.push_back({RoleRank(RoleOf(card->plant)) * 100000 - card->price, go});
+  }
+  if (dialog) {
+    const int picked = static_cast<int>(dialog->selectedCards.size());
+    if (!offer.empty() && picked < dialog->maxCardNumber) {
+      // A producer first, then shooters strongest first, then walls.
+      std::stable_sort(offer.begin(), offer.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      Press(offer.front().second->transform().position());
+      return true;
+    }
+    if (GameObject* start = dialog->StartButton.get(); Live(start)) {
+      PressUi(start);
+      started_ = true;
+      return true;
+    }
+    return false;
+  }
+  GameObject* start = nullptr;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (Live(go) && go->name == "btn_start" && go->GetComponent<Button>()) start = go;
+  }
+  if (!start) return false;
+  PressUi(start);
+  started_ = true;
+  return true;
+}
+
+bool AutoPlayer::CollectSun() {
+  const Camera* cam = Camera::main();
+  if (!cam) return false;
+  const Vec3 lo = cam->ViewportToWorldPoint({0, 0, 0});
+  const Vec3 hi = cam->ViewportToWorldPoint({1, 1, 0});
+  for (GameObject* go : Engine::Current().objects()) {
+    if (!Live(go)) continue;
+    auto* sun = go->GetComponent<game::Sun>();
+    if (!sun || sun->collected()) continue;
+    // A sun still jumping out of its plant is let land first.
+    if (auto* jump = go->GetComponent<game::JumpBy>(); jump && jump->enabled()) continue;
+    const Vec3 p = go->transform().position();
+    if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
+    Press(p);
+    return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::Plant() {
+  int producers = 0, shooters = 0;
+  std::array<int, kRows> rowShooters{}, frontShooter{}, wallCol{};
+  frontShooter.fill(-1);
+  wallCol.fill(-1);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      Role role = RoleOfPlant(PlantAt(r, c));
+      producers += role == Role::Producer;
+      if (role == Role::Shooter) {
+        ++shooters;
+        ++rowShooters[r];
+        frontShooter[r] = std::max(frontShooter[r], c);
+      }
+      if (role == Role::Wall) wallCol[r] = c;
+    }
+  }
+  auto best = [&](Kind kind) -> const CardView* {
+    const CardView* pick = nullptr;
+    for (const CardView& c : bar_) {
+      if (c.kind == kind && c.usable && (!pick || c.price > pick->price)) pick = &c;
+    }
+    return pick;
+  };
+  auto freeCol = [&](int row, int from, int to) {
+    for (int c = from; c <= to; ++c) {
+      if (!PlantAt(row, c)) return c;
+    }
+    return -1;
+  };
+  auto plant = [&](const CardView* card, int row, int col) {
+    if (!card || col < 0) return false;
+    Press(card->go->transform().position());
+    pendingRow_ = row;
+    pendingCol_ = col;
+    return true;
+  };
+  auto plantShooter = [&](int row) {
+    // Behind the front zombie, and never right under it.
+    int last = std::min(5, static_cast<int>((nearestZombie_[row] + 1.5f) / 0.8f) - 1);
+    return plant(best(Kind::Shooter), row, freeCol(row, 1, last));
+  };
+  auto plantProducer = [&]() {
+    for (int col = 0; col < 2; ++col) {
+      for (int row : kRowOrder) {
+        if (!PlantAt(row, col)) return plant(best(Kind::Producer), row, col);
+      }
+    }
+    return false;
+  };
+
+  // A zombie on the lawn in a row with nothing to shoot it.
+  for (int row : kRowOrder) {
+    if (zombiesInRow_[row] && nearestZombie_[row] < kLawnEdge && rowShooters[row] == 0 &&
+        plantShooter(row))
+      return true;
+  }
+  if (producers < 2 && plantProducer()) return true;
+  // Where the crowd is, more fire.
+  for (int row : kRowOrder) {
+    int need = std::min(4, 1 + zombiesInRow_[row] / 2);
+    if (zombiesInRow_[row] && rowShooters[row] < need && plantShooter(row)) return true;
+  }
+  if (producers < std::min(kMostProducers, 2 + shooters / 2) && plantProducer()) return true;
+  // A wall in front of a row whose zombies come close.
+  for (int row : kRowOrder) {
+    if (!zombiesInRow_[row] || wallCol[row] >= 0 || nearestZombie_[row] > 3.5f) continue;
+    int col = std::max(frontShooter[row] + 1, 3);
+    if (StageMap::GetPlantPos(row, col).x + 0.5f < nearestZombie_[row] && !PlantAt(row, col) &&
+        plant(best(Kind::Wall), row, col))
+      return true;
+  }
+  // Every row a zombie has walked gets two shooters, then every row one, as sun allows.
+  for (int row : kRowOrder) {
+    if (rowSeen_[row] && rowShooters[row] < 2 && plantShooter(row)) return true;
+  }
+  if (sun_ >= 300) {
+    for (int row : kRowOrder) {
+      if (rowShooters[row] < 3 && plantShooter(row)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace app

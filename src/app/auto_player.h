@@ -1,0 +1,70 @@
+// The scripted player of `--autoplay`: plays a stage as a person would, through the same hands
+// as an input script (pointer presses on cards, cells, suns and the dialog's buttons). It
+// looks only at what the screen shows: the cards on offer and in the bar (their pictures,
+// prices and greyed looks), the sun counter's number, the suns, the plants on the lawn and
+// the zombies walking in, and the stage's end (its win music, or its lost label).
+//
+// Its plan: pick the offered cards (a sun producer first, then the strongest shooters, then a
+// wall), collect every sun it sees, put sun producers in the back columns, a shooter in front
+// of every row a zombie walks as soon as it appears, more shooters where the crowd is, and
+// walls in front of the rows under pressure. Designers use it to check a stage's balance.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "platform/engine.h"
+#include "platform/prefab.h"
+
+namespace app {
+
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(ScriptPlayer& hands) : hands_(hands) {}
+
+  // Call before each Engine::Step with the unscaled time that step will reach.
+  void BeforeStep(double frameTime);
+
+  bool finished() const { return !outcome_.empty(); }
+  // "won" or "lost" once the stage has ended; empty before.
+  const std::string& outcome() const { return outcome_; }
+  double endTime() const { return endTime_; }
+  const std::string& stage() const { return stage_; }
+
+ private:
+  enum class Kind { Producer, Shooter, Wall, Other };
+  struct CardView {
+    lg::GameObject* go = nullptr;
+    Kind kind = Kind::Other;
+    int price = 0;
+    bool usable = false;
+  };
+
+  void Press(lg::Vec3 world);
+  void PressUi(lg::GameObject* button);
+  bool PickCards();
+  bool CollectSun();
+  bool Plant();
+  void Look();
+  void CheckEnd(double frameTime);
+
+  ScriptPlayer& hands_;
+  std::string stage_;
+  std::string outcome_;
+  double endTime_ = 0;
+  double nextThink_ = 0;
+  bool started_ = false;                   // the dialog's start button was pressed
+  int pendingRow_ = -1, pendingCol_ = -1;  // a card was pressed: the cell comes next
+  size_t audioSeen_ = 0;
+
+  // What the last look saw.
+  int sun_ = 0;
+  std::vector<CardView> bar_;
+  std::array<int, 5> zombiesInRow_{};
+  std::array<float, 5> nearestZombie_{};  // x of the front zombie of each row
+  std::array<bool, 5> rowSeen_{};         // a zombie has walked this row
+};
+
+}  // namespace app
