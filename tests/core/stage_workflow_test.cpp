@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
 #include "platform/ui.h"
@@ -306,6 +309,134 @@ TEST_F(StageWorkflow, AfterALossAPressClicksTheMenuButtonOnlyAsThePlayerCould) {
     }
     engine.Step();
     EXPECT_EQ(GameObject::Find("Probe")->GetComponent<ClickProbe>()->clicks, c.clicks);
+  }
+}
+
+TEST_F(StageWorkflow, EntriesWithCountZeroMakeNoZombie) {
+  controller["readyTime"] = 0.5;
+  controller["waves"] = {{{"isLargeWave", false},
+                          {"percentage", 0},
+                          {"zombieData",
+                           {{{"zombieType", 0}, {"count", 0}},
+                            {{"zombieType", 0}, {"count", 2}},
+                            {{"zombieType", 0}, {"count", 0}}}}},
+                         OneWave(0.1f, 0)};
+  StartWaves();
+  Run(1.6);  // both waves are out: 0.5 s of ready time and 1 s of progress
+  EXPECT_EQ(ZombieCount(), 2);
+  EXPECT_EQ(Played("finalsound"), 1);
+  ClearLawn();
+  Run(5);
+  EXPECT_EQ(ZombieCount(), 0);
+  EXPECT_EQ(Played("win"), 1);  // a last wave of nothing still ends the stage
+}
+
+// The clear test looks again every 2.1 s: a lawn cleared just before the second look is won 2 s
+// after it. A cadence of 2.0 would win at t0 + 6 and one of 2.5 at t0 + 4.5.
+TEST_F(StageWorkflow, ClearLawnIsLookedForEvery2Point1Seconds) {
+  controller["readyTime"] = 1;
+  controller["waves"] = {OneWave(0, 1)};
+  StartWaves();
+  while (ZombieCount() == 0 && Now() < 5) engine.Step();
+  const double t0 = Now();  // the wave's frame: the first look finds it
+  ASSERT_EQ(ZombieCount(), 1);
+  Run(2.05);
+  ClearLawn();
+  Run(4.05 - (Now() - t0));
+  EXPECT_EQ(Played("win"), 0) << "won " << Now() - t0 << " s after the wave";
+  Run(0.15);
+  EXPECT_EQ(Played("win"), 1) << Now() - t0 << " s after the wave";
+}
+
+// Sky suns start at height 3.8 over a random x of the lawn, fall straight down at one unit a
+// second and stop at a random height from -2.6 to 2.3, after 1.5 to 6.4 seconds.
+TEST_F(StageWorkflow, SkySunLandsWithinTheLawnAfterFallingAtOneUnitASecond) {
+  controller["sunInterval"] = 1;
+  controller["waves"] = {OneWave(0, 1)};  // a zombie that stands keeps the stage going
+  StartWaves();
+  struct Fall {
+    double born = 0, stopped = 0;
+    Vec3 start, last;
+  };
+  std::map<uint64_t, Fall> falls;
+  for (int f = 0; f < Frames(40); ++f) {
+    engine.Step();
+    for (GameObject* go : engine.objects()) {
+      if (go->name != "Sun" || go->IsDestroying()) continue;
+      const Vec3 p = go->transform().position();
+      auto [it, fresh] = falls.try_emplace(go->id());
+      Fall& fall = it->second;
+      if (fresh) {
+        fall.born = Now();  // made in this frame's scheduled call; its fall starts next frame
+        fall.start = p;
+        fall.stopped = Now();
+      } else if (p.y != fall.last.y) {
+        fall.stopped = Now();
+      }
+      fall.last = p;
+    }
+  }
+  ASSERT_GE(falls.size(), 30u);
+  float lowest = 10, highest = -10;
+  for (const auto& [id, fall] : falls) {
+    if (fall.born > Now() - 8) continue;  // still falling when the run ended
+    const float landed = fall.last.y;     // the last step may overshoot by up to one frame's fall
+    const double time = fall.stopped - fall.born;
+    EXPECT_FLOAT_EQ(fall.start.y, 3.8f);
+    EXPECT_FLOAT_EQ(fall.last.x, fall.start.x);
+    EXPECT_GE(fall.start.x, -2.0f);
+    EXPECT_LE(fall.start.x, 5.2f);
+    EXPECT_GE(landed, -2.6f - kDt);
+    EXPECT_LE(landed, 2.3f);
+    EXPECT_NEAR(time, 3.8 - landed, 1e-3) << "landed at " << landed;  // one unit a second
+    EXPECT_GE(time, 1.5 - 1e-6);
+    EXPECT_LE(time, 6.4 + kDt);
+    lowest = std::min(lowest, landed);
+    highest = std::max(highest, landed);
+  }
+  EXPECT_LT(lowest, -1.0f);  // heights spread over the lawn
+  EXPECT_GT(highest, 1.0f);
+}
+
+// A win presents the plant that nextStage names by number; a name that is neither "Map" nor a
+// number is logged and the game stays on the won stage.
+TEST_F(StageWorkflow, NextStageAsAPlantNumberOrABadName) {
+  std::filesystem::create_directories(root / "text");
+  Write("text/carddata.json", R"({"cardInfos": [{"COST": "c0"}, {"COST": "c1"}, {"COST": "c2"},
+                                                 {"COST": "c3"}]})");
+  struct Case {
+    const char* nextStage;
+    const char* cost;  // shown by the almanac view; "" when it stays hidden
+  };
+  for (Case c : {Case{"3", "c3"}, Case{"0", "c0"}, Case{"Mapp", ""}, Case{"3a", ""}, Case{" 3", ""},
+                 Case{"", ""}}) {
+    SCOPED_TRACE(std::string("nextStage \"") + c.nextStage + "\"");
+    Log::Clear();
+    controller["readyTime"] = 0.5;
+    controller["nextStage"] = c.nextStage;
+    Load();
+    // The almanac view with the one part it fills that the test reads.
+    auto child = [&](GameObject* parent, const char* name) {
+      GameObject* go = engine.CreateObject(name);
+      go->transform().SetParent(parent, false);
+      return go;
+    };
+    GameObject* view = engine.CreateObject("CardInfoView");
+    GameObject* cost = child(child(child(view, "bg"), "numParent"), "txt_cost");
+    auto* text = static_cast<Text*>(engine.AddComponentRaw(*cost, Text::StaticType()));
+    engine.AddComponentRaw(*view, *TypeRegistry::Find("CardInfoView"));
+    engine.Awaken(*view);
+    ASSERT_FALSE(view->activeSelf());
+    const int wins = Played("win");
+    engine.Run(3);
+    Controller().AfterSelectCard();
+    Run(2.6);
+    ASSERT_EQ(Played("win"), wins + 1);
+    Run(2.1);
+    EXPECT_EQ(view->activeSelf(), c.cost[0] != 0);
+    EXPECT_EQ(text->text, c.cost);
+    EXPECT_EQ(Log::Contains("neither Map nor a plant index"), c.cost[0] == 0);
+    EXPECT_EQ(engine.activeScene(), "Stage");
   }
 }
 
