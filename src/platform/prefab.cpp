@@ -172,6 +172,8 @@ const Prefab* Prefab::Load(std::string_view name) {
   return out;
 }
 
+void Prefab::FreeReplaced() { Cache().retired.clear(); }
+
 void Codec<const Prefab*>::Read(const Prefab*& v, const Json& j, ReadContext& ctx) {
   if (j.is_null()) {
     v = nullptr;

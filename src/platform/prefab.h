@@ -26,6 +26,9 @@ class Prefab {
   // Throws AssetError (one line naming the file) when it cannot be read: bad JSON, unknown
   // keys, component types or fields, a nested template that is missing or contains itself.
   static const Prefab* Load(std::string_view name);
+  // Frees the templates that a change of asset folders replaced, which are otherwise kept for
+  // the whole run. Only when nothing can still point at one: between the runs of a tool.
+  static void FreeReplaced();
 };
 
 // A template by prefab name; null for a field left empty.

@@ -24,6 +24,8 @@ namespace lg {
 struct SequenceRecord;
 
 struct WaitSeconds {
+  // A constructor, not an aggregate: clang before 16 cannot build aggregates from parentheses.
+  constexpr WaitSeconds(float s) : seconds(s) {}  // NOLINT(google-explicit-constructor)
   float seconds;
 };
 struct NextFrame {};

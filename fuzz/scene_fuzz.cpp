@@ -1,0 +1,68 @@
+// Feeds a scene file to the loader, with the game's own assets beside it. An input may carry
+// a template too: the scene text, a line "%%", then assets/prefabs/P.prefab.json. Bad content
+// must end in AssetError (one line); anything else (a crash, a sanitizer report, another
+// exception) is a finding. A loaded scene runs two frames.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/asset_database.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefab.h"
+#include "platform/scene_loader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& Folder() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("lg-scene-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(d / "scenes");
+    fs::create_directories(d / "prefabs");
+    lg::Log::SetEcho(false);
+    return d;
+  }();
+  return dir;
+}
+
+void Put(const fs::path& file, std::string_view text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t split = input.find("\n%%\n");
+  const fs::path& dir = Folder();
+  Put(dir / "scenes/Fuzz.scene.json", input.substr(0, split));
+  std::error_code ec;
+  if (split == std::string_view::npos) {
+    fs::remove(dir / "prefabs/P.prefab.json", ec);
+  } else {
+    Put(dir / "prefabs/P.prefab.json", input.substr(split + 4));
+  }
+  // A new generation, so the template of this input is read afresh.
+  lg::AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS, dir});
+  {
+    lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
+    lg::SceneLoader loader;
+    engine.SetSceneSource(&loader);
+    try {
+      engine.LoadSceneNow("Fuzz");
+      engine.Step();
+      engine.Step();
+    } catch (const lg::AssetError&) {
+    }
+  }
+  lg::Prefab::FreeReplaced();
+  lg::Log::Clear();
+  return 0;
+}
