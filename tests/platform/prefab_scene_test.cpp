@@ -57,6 +57,22 @@ class PsProbe : public Component {
 };
 LG_REGISTER_COMPONENT(PsProbe);
 
+// Refuses a negative `n` when it is built from an asset.
+class PsChecked : public Component {
+  LG_COMPONENT(PsChecked)
+ public:
+  static void Describe(TypeBuilder& t) {
+    t.field("n", &PsChecked::n);
+    t.field("hp", &PsChecked::hp);
+    t.check(&PsChecked::Check);
+  }
+  void Check(const ValueCheck& v) const { v.Require(n >= 0, "n", n, "must be 0 or more"); }
+  void Awake() override { g_awake.push_back(gameObject().name + ":checked"); }
+  int n = 0;
+  int hp = 0;
+};
+LG_REGISTER_COMPONENT(PsChecked);
+
 class PrefabScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -242,6 +258,19 @@ const ErrorCase kErrors[] = {
        "components": [{"type": "PsProbe", "waves": [{"percentage": 0.5}, {"percentage": "x"}]}]}]})",
      "assets/scenes/S.scene.json: objects[3] (GameController).components[0] (PsProbe): field "
      "`waves[1].percentage`: expected a number, got a string"},
+    {"value refused by the component's check", nullptr,
+     R"({"objects": [{"name": "A", "components": [{"type": "PsChecked", "n": -2}]}]})",
+     "assets/scenes/S.scene.json: objects[0] (A).components[0] (PsChecked): field `n`: must be 0 "
+     "or more, got -2"},
+    {"refused value written in the template", R"({"components": [{"type": "PsChecked", "n": -2}]})",
+     R"({"objects": [{"prefab": "P", "name": "A"}]})",
+     "assets/prefabs/P.prefab.json: components[0] (PsChecked): field `n`: must be 0 or more, got "
+     "-2"},
+    {"refused value written in a scene override",
+     R"({"components": [{"type": "PsChecked", "n": 2, "hp": 1}]})",
+     R"({"objects": [{"prefab": "P", "name": "A", "overrides": {"PsChecked": {"n": -2}}}]})",
+     "assets/scenes/S.scene.json: objects[0] (A).overrides `PsChecked`: field `n`: must be 0 or "
+     "more, got -2"},
     {"unknown node key", nullptr, R"({"objects": [{"name": "A", "postion": [1, 2]}]})",
      "assets/scenes/S.scene.json: objects[0] (A): unknown key `postion`"},
     {"bad transform", nullptr,
