@@ -4,9 +4,9 @@
 // flight over the rows. Only Engine::Step() is timed; nothing is drawn. Sounds are silent
 // stand-ins here.
 //
-// The bullets are stand-ins with a real bullet's per-frame work: a sprite that flies right
-// and asks its SearchZombie for the closest zombie of its row within a short band ahead. They
-// never hit, so the crowd stays as built; one that leaves the lawn comes back on the left.
+// The bullets are the game's pea bullets, slowed so that they stay short of the crowd within a
+// lawn's frames: each flies right and asks its SearchZombie every frame for the closest zombie
+// of its row within its range, as in play, without ending on a hit.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,32 +19,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
-#include "platform/render.h"
-#include "projectiles/search_zombie.h"
+#include "projectiles/bullet.h"
 #include "zombies/zombie_move.h"
-
-namespace game {
-
-class StandInBullet : public Component {
-  LG_COMPONENT(StandInBullet)
- public:
-  int row = 0;
-  GameObject* target = nullptr;  // kept so the search is not optimised away
-
-  void Awake() override { search = GetComponent<SearchZombie>(); }
-  void Update() override {
-    Transform& t = transform();
-    t.Translate({4 * Time::deltaTime(), 0, 0}, false);
-    if (t.position().x > 5.5f) t.SetPosition({-2.5f, t.position().y, 0});
-    target = search->SearchClosetZombie(row, 0, 0.1f);
-  }
-
- private:
-  SearchZombie* search = nullptr;
-};
-LG_REGISTER_COMPONENT(StandInBullet);
-
-}  // namespace game
 
 namespace {
 
@@ -66,6 +42,12 @@ class Lawn {
   Engine& engine() { return *engine_; }
   int eating = 0;
   int walking = 0;
+  int bullets() const {
+    int n = 0;
+    for (const auto& list : game::GameModel::GetInstance().bulletList)
+      n += static_cast<int>(list.size());
+    return n;
+  }
 
   void Build() {
     engine_.reset();
@@ -103,17 +85,16 @@ class Lawn {
       z->GetComponent<game::SpriteDisplay>()->SetOrderByRow(row);
       model.zombieList[static_cast<size_t>(row)].push_back(z);
     }
-    const Sprite* pea = Sprite::Load("pea");
+    // From x -4 to 2.5 at 0.5 units a second: at most 4 after a lawn's frames, short of the
+    // first zombie at the last column (4.9) with the pea's 0.1 range.
+    const Prefab* pea = Prefab::Load("pea_bullet");
     for (int i = 0; i < bullets_; ++i) {
       int row = i % StageMap::ROW_MAX;
-      GameObject* b = engine_->CreateObject("bullet");
       Vec3 at = StageMap::GetZombiePos(row);
-      at.x = -2.5f + 8.0f * static_cast<float>(i) / static_cast<float>(bullets_);
-      b->transform().SetPosition(at);
-      b->AddComponent<SpriteRenderer>()->sprite = pea;
-      b->AddComponent<game::SearchZombie>();
-      b->AddComponent<game::StandInBullet>()->row = row;
-      model.bulletList[static_cast<size_t>(row)].push_back(b);
+      at.x = -4.0f + 6.5f * static_cast<float>(i) / static_cast<float>(bullets_);
+      auto* b = Instantiate(pea, at)->GetComponent<game::Bullet>();
+      b->speed = 0.5f;
+      b->SetRow(row);
     }
     engine_->Step();  // starts every component; the eaters stop at their plants
     eating = walking = 0;
@@ -150,6 +131,7 @@ void BM_CrowdedLawnStep(benchmark::State& state) {
   state.counters["eating"] = lawn.eating;
   state.counters["walking"] = lawn.walking;
   state.counters["plants"] = 45;
+  state.counters["bullets"] = lawn.bullets();
 }
 BENCHMARK(BM_CrowdedLawnStep)
     ->Args({200, 500})  // the crowded lawn of the budget

@@ -508,12 +508,15 @@ void Animator::ApplyClip() {
     switch (c.property) {
       case AnimatedProperty::PositionX:
         tr.localPosition.x = v;
+        tr.NotifyMoved();
         break;
       case AnimatedProperty::PositionY:
         tr.localPosition.y = v;
+        tr.NotifyMoved();
         break;
       case AnimatedProperty::PositionZ:
         tr.localPosition.z = v;
+        tr.NotifyMoved();
         break;
       case AnimatedProperty::RotationX:
       case AnimatedProperty::RotationY:

@@ -51,6 +51,7 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
     localScale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                   ps.z != 0 ? scale.z / ps.z : scale.z};
   }
+  NotifyMoved();
   if (auto* e = Engine::CurrentOrNull()) {
     e->RefreshActive(owner_, parent_ ? parent_->activeInHierarchy() : true);
   }

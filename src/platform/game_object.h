@@ -47,6 +47,7 @@ class Transform {
       SetParentedPosition(world);
     else
       localPosition = world;
+    if (watchTag) NotifyMoved();
   }
   Quat rotation() const { return parent_ ? ParentedRotation() : localRotation; }
   void SetRotation(Quat world);
@@ -65,6 +66,15 @@ class Transform {
   void Rotate(Vec3 degrees);
 
   void SetParent(GameObject* parent, bool worldPositionStays = true);
+
+  // A tag set by a system that follows this object's moves (the zombie search's index): moves
+  // through SetPosition, Translate, SetParent and animation curves call `onWatchedMove` with it.
+  // Plain writes to localPosition are not seen; move watched objects through the methods.
+  uint64_t watchTag = 0;
+  static inline void (*onWatchedMove)(uint64_t tag) = nullptr;
+  void NotifyMoved() const {
+    if (watchTag && onWatchedMove) onWatchedMove(watchTag);
+  }
   // A child by name, or a descendant by path ("Barr/txt_info").
   GameObject* Find(std::string_view path) const;
 

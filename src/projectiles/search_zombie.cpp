@@ -1,6 +1,10 @@
 #include "projectiles/search_zombie.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "projectiles/zombie_index.h"
 
 namespace game {
 
@@ -16,6 +20,61 @@ float Distance(Vec3 a, Vec3 b) {
 
 // A row off the lawn is a caller error; it finds nothing rather than reading past the lists.
 bool OffLawn(int row) { return row < 0 || row >= GameModel::ROWS; }
+
+// The row-band forms by definition: one pass over the row's list in list order. The row index
+// answers the same; debug builds check every indexed answer against these.
+bool ScanAny(const RowList& list, float x, float min, float max) {
+  for (const auto& z : list) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max) return true;
+  }
+  return false;
+}
+
+GameObject* ScanClosest(const RowList& list, float x, float min, float max) {
+  float best = kFar;
+  GameObject* result = nullptr;
+  for (const auto& z : list) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max && std::abs(dx) < best) {
+      result = go;
+      best = std::abs(dx);
+    }
+  }
+  return result;
+}
+
+void ScanAll(const RowList& list, float x, float min, float max,
+             std::vector<Ref<GameObject>>& out) {
+  for (const auto& z : list) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max) out.push_back(go);
+  }
+}
+
+#ifdef NDEBUG
+constexpr bool kCheckIndex = false;
+#else
+constexpr bool kCheckIndex = true;
+#endif
+
+template <class T>
+T Checked(T indexed, T scanned, const char* query) {
+  if (indexed != scanned) {
+    std::fprintf(stderr,
+                 "SearchZombie::%s: the row index disagrees with the row list (a listed zombie "
+                 "moved by a plain write to localPosition instead of SetPosition or Translate?)\n",
+                 query);
+    std::abort();
+  }
+  return indexed;
+}
 }  // namespace
 
 void SearchZombie::Describe(TypeBuilder&) {}
@@ -27,13 +86,11 @@ void SearchZombie::Awake() { model = &GameModel::GetInstance(); }
 bool SearchZombie::IsZombieInRange(int row, float min, float max) const {
   if (OffLawn(row)) return false;
   const float x = transform().position().x;
-  for (const auto& z : Model().zombieList[row]) {
-    GameObject* go = z.get();
-    if (!go) continue;
-    float dx = go->transform().position().x - x;
-    if (min <= dx && dx <= max) return true;
-  }
-  return false;
+  const RowList& list = Model().zombieList[row];
+  const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
+  if (!index) return ScanAny(list, x, min, max);
+  const bool any = ZombieIndex::Any(*index, list, x, min, max);
+  return kCheckIndex ? Checked(any, ScanAny(list, x, min, max), "IsZombieInRange") : any;
 }
 
 bool SearchZombie::IsZombieInRange(float range) const {
@@ -50,18 +107,11 @@ bool SearchZombie::IsZombieInRange(float range) const {
 GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) const {
   if (OffLawn(row)) return nullptr;
   const float x = transform().position().x;
-  float best = kFar;
-  GameObject* result = nullptr;
-  for (const auto& z : Model().zombieList[row]) {
-    GameObject* go = z.get();
-    if (!go) continue;
-    float dx = go->transform().position().x - x;
-    if (min <= dx && dx <= max && std::abs(dx) < best) {
-      result = go;
-      best = std::abs(dx);
-    }
-  }
-  return result;
+  const RowList& list = Model().zombieList[row];
+  const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
+  if (!index) return ScanClosest(list, x, min, max);
+  GameObject* found = ZombieIndex::Closest(*index, list, x, min, max);
+  return kCheckIndex ? Checked(found, ScanClosest(list, x, min, max), "SearchClosetZombie") : found;
 }
 
 GameObject* SearchZombie::SearchClosetZombie(float range) const {
@@ -87,11 +137,17 @@ std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(int row, float m
   std::vector<Ref<GameObject>> out;
   if (OffLawn(row)) return out;
   const float x = transform().position().x;
-  for (const auto& z : Model().zombieList[row]) {
-    GameObject* go = z.get();
-    if (!go) continue;
-    float dx = go->transform().position().x - x;
-    if (min <= dx && dx <= max) out.push_back(go);
+  const RowList& list = Model().zombieList[row];
+  const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
+  if (!index) {
+    ScanAll(list, x, min, max, out);
+    return out;
+  }
+  ZombieIndex::All(*index, list, x, min, max, out);
+  if (kCheckIndex) {
+    std::vector<Ref<GameObject>> scanned;
+    ScanAll(list, x, min, max, scanned);
+    Checked(out, scanned, "SearchZombiesInRange");
   }
   return out;
 }

@@ -1,5 +1,7 @@
 // Which zombies are where, measured from the object that carries this component. Answers from
-// the model's row lists; keeps no state between calls and has no per-frame step.
+// the model's row lists as they are at the call; has no per-frame step. The row-band forms
+// look the band up in the shared row index (zombie_index.h) instead of scanning the row; the
+// answers, ties and order are the scan's.
 //
 // Row-band forms look at one row's zombies whose dx = zombie x − searcher x lies in
 // [min, max] (both ends included). Radius forms look at all rows, rows 0 to 4 and each list in

@@ -1,0 +1,61 @@
+// Each row's zombies sorted by x, so a row-band search looks only at the zombies in its band
+// instead of the whole row. Kept up to date from three sources: the row list's change count
+// (zombies entering, leaving, changing rows), the moves of the listed zombies (their transforms
+// are watched: SetPosition, Translate, SetParent and animation curves report them), and a
+// fresh read of every listed zombie's x on the first search of each frame.
+//
+// A row whose zombies cannot be followed (one with a parent, one listed twice or in two rows,
+// a position that is not a number) is answered by the plain scan instead.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/game_model.h"
+
+namespace game {
+using namespace lg;
+
+class ZombieIndex {
+ public:
+  static ZombieIndex& Instance();
+
+  // Row `row` (0 to 4) of `list` brought up to date, or null when it must be scanned.
+  struct Row;
+  const Row* Sync(int row, const RowList& list);
+
+  // The answers over a synced row; `sx` is the searcher's x. Same results as the plain scan.
+  static bool Any(const Row& r, const RowList& list, float sx, float min, float max);
+  static GameObject* Closest(const Row& r, const RowList& list, float sx, float min, float max);
+  static void All(const Row& r, const RowList& list, float sx, float min, float max,
+                  std::vector<Ref<GameObject>>& out);
+
+  struct Row {
+    const RowList* list = nullptr;
+    uint64_t version = 0;
+    const void* engine = nullptr;
+    uint64_t frame = 0;
+    uint32_t build = 0;  // tags of this build's watched transforms carry it
+    bool scan = true;
+    std::vector<float> xs;        // by list index: the zombie's x (+inf for an empty entry)
+    std::vector<uint32_t> order;  // list indices by (x, index)
+    std::vector<uint32_t> rank;   // place of each list index in `order`
+    std::vector<uint32_t> dirty;  // list indices moved since the last sync
+    std::vector<uint8_t> queued;
+    std::vector<uint32_t> scratch;
+  };
+
+ private:
+  ZombieIndex();
+  static void OnMoved(uint64_t tag);
+  bool StillWatching(uint64_t tag, const GameObject* go) const;
+  void Rebuild(int row, const RowList& list);
+  void Refresh(Row& r, const RowList& list);
+  void Place(Row& r, uint32_t li);  // restores the order after xs[li] changed
+  bool Read(Row& r, const RowList& list, uint32_t li);
+
+  Row rows_[GameModel::ROWS];
+  uint32_t nextBuild_ = 1;
+};
+
+}  // namespace game
