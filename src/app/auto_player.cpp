@@ -26,6 +26,7 @@ using game::StageMap;
 namespace {
 
 constexpr double kThink = 0.15;  // seconds between two actions, about a quick player's pace
+constexpr double kReact = 0.5;   // before the first: the stage has come up on screen
 constexpr int kRows = StageMap::ROW_MAX;
 constexpr int kCols = StageMap::COL_MAX;
 constexpr float kLawnEdge = 5.6f;  // a zombie left of this is on the lawn
@@ -93,6 +94,21 @@ Role RoleOfPlant(const GameObject* plant) {
   return RoleOf(Prefab::Load(plant->name));
 }
 
+// A UI control or panel drawn over that point: a press there would reach it, not the lawn.
+bool Covered(Vec3 world) {
+  const Camera* cam = Camera::main();
+  UiWorld* ui = UiWorld::Get();
+  if (!cam || !ui) return false;
+  return ui->HitTest(cam->WorldToScreenPoint(world)).element != nullptr;
+}
+
+// How tough a zombie looks: its headgear tells.
+float ArmourHp(const std::string& name) {
+  if (name.find("bucket") != std::string::npos) return 1370;
+  if (name.find("cone") != std::string::npos) return 640;
+  return 270;
+}
+
 }  // namespace
 
 void AutoPlayer::Press(Vec3 world) {
@@ -111,7 +127,10 @@ void AutoPlayer::PressUi(GameObject* button) {
 }
 
 void AutoPlayer::BeforeStep(double frameTime) {
-  if (stage_.empty()) stage_ = Engine::Current().activeScene();
+  if (stage_.empty()) {
+    stage_ = Engine::Current().activeScene();
+    nextThink_ = frameTime + kReact;
+  }
   CheckEnd(frameTime);
   if (finished() || frameTime < nextThink_) return;
   nextThink_ = frameTime + kThink;
@@ -158,6 +177,7 @@ void AutoPlayer::Look() {
   sun_ = ShownSun();
   bar_.clear();
   zombiesInRow_.fill(0);
+  threat_.fill(0);
   nearestZombie_.fill(1e9f);
   const Camera* cam = Camera::main();
   const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
@@ -169,7 +189,8 @@ void AutoPlayer::Look() {
       if (!card || !r) continue;
       Role role = RoleOf(card->plant);
       bar_.push_back({go, static_cast<Kind>(role), card->price,
-                      card->enabled() && r->sprite == card->enableSprite});
+                      card->enabled() && r->sprite == card->enableSprite,
+                      card->Has(game::Card::CD)});
       continue;
     }
     if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0) {
@@ -178,6 +199,7 @@ void AutoPlayer::Look() {
       int row = static_cast<int>(std::lround(StageMap::GetPlantPos(0, 0).y - p.y));
       if (row < 0 || row >= kRows) continue;
       ++zombiesInRow_[row];
+      threat_[row] += ArmourHp(go->name);
       rowSeen_[row] = true;
       nearestZombie_[row] = std::min(nearestZombie_[row], p.x);
     }
@@ -199,7 +221,9 @@ bool AutoPlayer::PickCards() {
     offer.push_back({RoleRank(RoleOf(card->plant)) * 100000 - card->price, go});
   }
   if (dialog) {
+    // The offer is laid out in the dialog's first frame: wait until it shows.
     const int picked = static_cast<int>(dialog->selectedCards.size());
+    if (offer.empty() && picked == 0) return true;
     if (!offer.empty() && picked < dialog->maxCardNumber) {
       // A producer first, then shooters strongest first, then walls.
       std::stable_sort(offer.begin(), offer.end(),
@@ -236,7 +260,7 @@ bool AutoPlayer::CollectSun() {
     // A sun still jumping out of its plant is let land first.
     if (auto* jump = go->GetComponent<game::JumpBy>(); jump && jump->enabled()) continue;
     const Vec3 p = go->transform().position();
-    if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;
+    if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y || Covered(p)) continue;
     Press(p);
     return true;
   }
@@ -267,6 +291,22 @@ bool AutoPlayer::Plant() {
     }
     return pick;
   };
+  // Without hurry: the strongest card not cooling down, or nothing while its sun is short.
+  auto strongest = [&](Kind kind) -> const CardView* {
+    const CardView* pick = nullptr;
+    for (const CardView& c : bar_) {
+      if (c.kind == kind && !c.cooling && (!pick || c.price > pick->price)) pick = &c;
+    }
+    if (pick && pick->usable) return pick;
+    // Worth waiting for only when its sun is nearly there.
+    return pick && pick->price > sun_ + 60 ? best(kind) : nullptr;
+  };
+  int cheapestShooter = 0;
+  for (const CardView& c : bar_) {
+    if (c.kind == Kind::Shooter && (!cheapestShooter || c.price < cheapestShooter))
+      cheapestShooter = c.price;
+  }
+  int reserve = 0;  // sun kept back for a shooter that a row needs at once
   auto freeCol = [&](int row, int from, int to) {
     for (int c = from; c <= to; ++c) {
       if (!PlantAt(row, c)) return c;
@@ -274,16 +314,20 @@ bool AutoPlayer::Plant() {
     return -1;
   };
   auto plant = [&](const CardView* card, int row, int col) {
-    if (!card || col < 0) return false;
+    if (!card || col < 0 || sun_ - card->price < reserve) return false;
+    const Vec3 cell = StageMap::GetPlantPos(row, col);
+    if (Covered(card->go->transform().position()) || Covered(cell)) return false;
     Press(card->go->transform().position());
     pendingRow_ = row;
     pendingCol_ = col;
     return true;
   };
-  auto plantShooter = [&](int row) {
-    // Behind the front zombie, and never right under it.
-    int last = std::min(5, static_cast<int>((nearestZombie_[row] + 1.5f) / 0.8f) - 1);
-    return plant(best(Kind::Shooter), row, freeCol(row, 1, last));
+  auto plantShooter = [&](int row, bool hurry = false) {
+    // The back two columns are the producers'; never right under the front zombie.
+    int last = std::min(6, static_cast<int>((nearestZombie_[row] + 1.5f) / 0.8f) - 1);
+    int col = freeCol(row, 2, last);
+    if (col < 0) col = freeCol(row, 1, 1);
+    return plant(hurry ? best(Kind::Shooter) : strongest(Kind::Shooter), row, col);
   };
   auto plantProducer = [&]() {
     for (int col = 0; col < 2; ++col) {
@@ -293,35 +337,58 @@ bool AutoPlayer::Plant() {
     }
     return false;
   };
+  // Hit points the armour shows, roughly, and what one shooter wears down as a row's
+  // zombies walk the lawn.
+  constexpr float kShooterShare = 450;
+  auto need = [&](int row) {
+    if (threat_[row] <= 0) return 0;
+    return std::min(5, std::max(1, static_cast<int>(std::ceil(threat_[row] / kShooterShare))));
+  };
 
   // A zombie on the lawn in a row with nothing to shoot it.
   for (int row : kRowOrder) {
-    if (zombiesInRow_[row] && nearestZombie_[row] < kLawnEdge && rowShooters[row] == 0 &&
-        plantShooter(row))
-      return true;
+    if (zombiesInRow_[row] && nearestZombie_[row] < kLawnEdge && rowShooters[row] == 0) {
+      if (plantShooter(row, true)) return true;
+      // No shooter to hand: a wall stalls the zombie until one is.
+      int col = std::min(4, static_cast<int>((nearestZombie_[row] + 1.0f) / 0.8f));
+      if (wallCol[row] < 0 && col >= 1 && !PlantAt(row, col) && plant(best(Kind::Wall), row, col))
+        return true;
+      reserve = cheapestShooter;
+    }
   }
   if (producers < 2 && plantProducer()) return true;
+  // A row whose zombies come close with too little fire.
+  bool danger = false;
+  for (int row : kRowOrder) {
+    if (nearestZombie_[row] < 2.5f && rowShooters[row] < need(row)) {
+      danger = true;
+      if (plantShooter(row, true)) return true;
+    }
+  }
+  // While the zombies are far, sun first.
+  if (!danger && producers < 6 && plantProducer()) return true;
   // Where the crowd is, more fire.
   for (int row : kRowOrder) {
-    int need = std::min(4, 1 + zombiesInRow_[row] / 2);
-    if (zombiesInRow_[row] && rowShooters[row] < need && plantShooter(row)) return true;
+    if (rowShooters[row] < need(row) && plantShooter(row)) return true;
   }
-  if (producers < std::min(kMostProducers, 2 + shooters / 2) && plantProducer()) return true;
-  // A wall in front of a row whose zombies come close.
+  if (producers < kMostProducers && plantProducer()) return true;
+  // A wall in front of a defended row whose zombies come close.
   for (int row : kRowOrder) {
     if (!zombiesInRow_[row] || wallCol[row] >= 0 || nearestZombie_[row] > 3.5f) continue;
+    // An undefended row only gets a wall to stall a zombie that is nearly through.
+    if (!rowShooters[row] && nearestZombie_[row] > 1.5f) continue;
     int col = std::max(frontShooter[row] + 1, 3);
     if (StageMap::GetPlantPos(row, col).x + 0.5f < nearestZombie_[row] && !PlantAt(row, col) &&
         plant(best(Kind::Wall), row, col))
       return true;
   }
-  // Every row a zombie has walked gets two shooters, then every row one, as sun allows.
+  // Every row a zombie has walked gets two shooters, then three, as sun allows.
   for (int row : kRowOrder) {
     if (rowSeen_[row] && rowShooters[row] < 2 && plantShooter(row)) return true;
   }
-  if (sun_ >= 300) {
+  if (sun_ >= 250) {
     for (int row : kRowOrder) {
-      if (rowShooters[row] < 3 && plantShooter(row)) return true;
+      if (rowSeen_[row] && rowShooters[row] < 4 && plantShooter(row)) return true;
     }
   }
   return false;

@@ -40,6 +40,7 @@ class AutoPlayer {
     Kind kind = Kind::Other;
     int price = 0;
     bool usable = false;
+    bool cooling = false;  // its cooldown count shows
   };
 
   void Press(lg::Vec3 world);
@@ -63,6 +64,7 @@ class AutoPlayer {
   int sun_ = 0;
   std::vector<CardView> bar_;
   std::array<int, 5> zombiesInRow_{};
+  std::array<float, 5> threat_{};         // the looks of each row's zombies, in hit points
   std::array<float, 5> nearestZombie_{};  // x of the front zombie of each row
   std::array<bool, 5> rowSeen_{};         // a zombie has walked this row
 };
