@@ -66,15 +66,21 @@ std::string AssetDatabase::Display(const std::filesystem::path& p) {
   return "assets/" + (parent.filename() / p.filename()).generic_string();
 }
 
-std::optional<std::string> AssetDatabase::ReadFile(const std::filesystem::path& p) {
+std::optional<std::string> AssetDatabase::ReadFile(const std::filesystem::path& p, size_t limit) {
   // A folder opens and reads as empty, and a pipe blocks: only regular files are read.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  if (limit == SIZE_MAX) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string out(limit, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(limit));
+  out.resize(static_cast<size_t>(in.gcount()));
+  return out;
 }
 
 }  // namespace lg

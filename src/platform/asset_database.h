@@ -3,6 +3,7 @@
 // Resource caches of other modules compare generation() to drop entries when folders change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -30,7 +31,11 @@ class AssetDatabase {
   std::vector<std::string> List(std::string_view subfolder, std::string_view extension) const;
   // A path as shown in messages: relative to its asset folder, prefixed with "assets/".
   static std::string Display(const std::filesystem::path& p);
-  static std::optional<std::string> ReadFile(const std::filesystem::path& p);
+  // The one way asset bytes are read (scenes, templates, sprites, sounds, texts), so that a
+  // web bundle or an app package can later answer instead of the file system. Only regular
+  // files; at most `limit` bytes from the start.
+  static std::optional<std::string> ReadFile(const std::filesystem::path& p,
+                                             size_t limit = SIZE_MAX);
 
  private:
   std::vector<std::filesystem::path> folders_;

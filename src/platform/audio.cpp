@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,26 +35,24 @@ uint32_t U32(const uint8_t* p) {
 }
 uint64_t U64(const uint8_t* p) { return U32(p) | (static_cast<uint64_t>(U32(p + 4)) << 32); }
 
+// A sound file's bytes, read through the asset database.
 class FileReader {
  public:
-  explicit FileReader(const std::filesystem::path& file) : in_(file, std::ios::binary) {
-    if (!in_) throw Problem("cannot be opened");
-    in_.seekg(0, std::ios::end);
-    size_ = static_cast<uint64_t>(in_.tellg());
+  explicit FileReader(const std::filesystem::path& file) {
+    auto bytes = AssetDatabase::ReadFile(file);
+    if (!bytes) throw Problem("cannot be opened");
+    data_ = std::move(*bytes);
   }
-  uint64_t size() const { return size_; }
+  uint64_t size() const { return data_.size(); }
   // Reads n bytes at offset; false when the file ends first.
-  bool Read(uint64_t offset, void* out, size_t n) {
-    if (offset + n > size_) return false;
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
-    in_.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
-    return static_cast<size_t>(in_.gcount()) == n;
+  bool Read(uint64_t offset, void* out, size_t n) const {
+    if (offset > data_.size() || n > data_.size() - offset) return false;
+    std::memcpy(out, data_.data() + offset, n);
+    return true;
   }
 
  private:
-  std::ifstream in_;
-  uint64_t size_ = 0;
+  std::string data_;
 };
 
 std::string ChunkName(const uint8_t* id) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -74,9 +73,10 @@ bool SvgSize(const std::string& text, float& w, float& h) {
 }
 
 bool PngSize(const std::filesystem::path& file, float& w, float& h) {
-  std::ifstream in(file, std::ios::binary);
+  auto head = AssetDatabase::ReadFile(file, 24);
   unsigned char b[24] = {};
-  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  if (!head || head->size() < sizeof b) return false;
+  std::memcpy(b, head->data(), sizeof b);
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
   auto be32 = [](const unsigned char* p) {

@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "platform/asset_database.h"
 #include "platform/log.h"
 
 namespace lg::sdl {
@@ -115,7 +116,11 @@ void SdlAudioDevice::OnPlay(AudioSource& s, bool resumed) {
     owner_[static_cast<size_t>(ch)] = 0;
   }
   if (!s.clip->backendData) {
-    Mix_Chunk* chunk = Mix_LoadWAV(s.clip->file.string().c_str());
+    // Read through the asset database, the one place that reads asset bytes.
+    const auto bytes = AssetDatabase::ReadFile(s.clip->file);
+    SDL_RWops* rw =
+        bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
       Log::Write("cannot load sound " + s.clip->file.string() + ": " + Mix_GetError());
       return;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/asset_database.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -62,6 +63,9 @@ SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
   if (s.missing || s.file.empty()) return nullptr;
   const std::string path = s.file.string();
   SDL_Surface* surface = nullptr;
+  // Read through the asset database, the one place that reads asset bytes.
+  const auto bytes = AssetDatabase::ReadFile(s.file);
+  const int size = bytes ? static_cast<int>(bytes->size()) : 0;
   std::string ext = s.file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return std::tolower(c); });
@@ -79,12 +83,12 @@ SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
     if (side > kMaxTextureSide) k *= kMaxTextureSide / side;
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.width) * k)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height) * k)));
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    if (SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), size) : nullptr) {
       surface = IMG_LoadSizedSVG_RW(rw, w, h);
       SDL_RWclose(rw);
     }
-  } else {
-    surface = IMG_Load(path.c_str());
+  } else if (SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), size) : nullptr) {
+    surface = IMG_Load_RW(rw, 1);
   }
   if (!surface) {
     Log::Write("cannot load sprite " + path + ": " + IMG_GetError());
