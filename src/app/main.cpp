@@ -1,4 +1,6 @@
 // The game binary: parses the command line and hands it to the headless or the window runner.
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
   } catch (const app::OptionError& e) {
     std::fprintf(stderr, "lawnguard: %s (see --help)\n", e.what());
     return 2;
+  }
+  // Assets are found from where the program is, never from where it was built.
+  if (char* base = SDL_GetBasePath()) {
+    options.programFolder = base;
+    SDL_free(base);
   }
   if (options.help) {
     std::fputs(app::Usage(), stdout);

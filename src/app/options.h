@@ -31,6 +31,7 @@ struct Options {
   std::string screenshot;
   std::optional<double> screenshotAt;
   int width = 0, height = 0;  // 0: the backend's default
+  std::string programFolder;  // where the program is (not an option: main() fills it)
 };
 
 class OptionError : public std::runtime_error {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/engine.h"
@@ -30,7 +31,13 @@ class StartupError : public std::runtime_error {
   int status;
 };
 
-// The game's asset folders (source, then generated), then each --assets DIR in order.
+// Where an installed game keeps its assets, from the program's folder (PREFIX/bin).
+inline constexpr const char* kInstalledAssets = "share/lawnguard/assets";
+// The game's own asset folders, found from the program's folder: assets/ (and
+// generated-assets/) beside it in a build tree, else ../share/lawnguard/assets when
+// installed. Empty when neither is there.
+std::vector<std::filesystem::path> GameAssetFolders(const std::filesystem::path& programFolder);
+// The game's asset folders, then each --assets DIR in order.
 void ConfigureAssets(const Options& options);
 // The --store file, else `defaultFile` (the user's data folder), else memory only; made the
 // current PlayerPrefs store.

@@ -3,22 +3,38 @@
 #include "app/runner.h"
 #include "platform/asset_database.h"
 
-#ifndef LAWNGUARD_SOURCE_ASSETS
-#define LAWNGUARD_SOURCE_ASSETS ""
-#endif
-#ifndef LAWNGUARD_GENERATED_ASSETS
-#define LAWNGUARD_GENERATED_ASSETS ""
-#endif
-
 namespace app {
 
 using namespace lg;
 
+std::vector<std::filesystem::path> GameAssetFolders(const std::filesystem::path& programFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Beside the program in a build tree (the build links assets/ to the sources and writes
+  // generated-assets/), or in the install layout's share folder, which holds both in one.
+  for (const fs::path& dir : {programFolder / "assets", programFolder / ".." / kInstalledAssets}) {
+    if (!fs::is_directory(dir / "scenes", ec)) continue;
+    std::vector<fs::path> folders{dir.lexically_normal()};
+    if (fs::path gen = dir.parent_path() / "generated-assets"; fs::is_directory(gen, ec)) {
+      folders.push_back(gen.lexically_normal());
+    }
+    return folders;
+  }
+  return {};
+}
+
 void ConfigureAssets(const Options& options) {
   std::vector<std::filesystem::path> folders;
+  if (!options.programFolder.empty()) folders = GameAssetFolders(options.programFolder);
   std::error_code ec;
-  for (const char* dir : {LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS}) {
-    if (*dir && std::filesystem::is_directory(dir, ec)) folders.emplace_back(dir);
+  if (folders.empty() && options.assets.empty()) {
+    throw StartupError("no game assets beside the program: looked in " +
+                           (std::filesystem::path(options.programFolder) / "assets").string() +
+                           " and " +
+                           (std::filesystem::path(options.programFolder) / ".." / kInstalledAssets)
+                               .lexically_normal()
+                               .string(),
+                       1);
   }
   for (const auto& dir : options.assets) {
     if (!std::filesystem::is_directory(dir, ec)) {
