@@ -1,0 +1,137 @@
+// The almanac: "carddata" describes every plant there is, truthfully, and the card view shows
+// a row on the map and as a stage's reward, each leading where it should when closed.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "frontend/card_info.h"
+#include "frontend/card_info_view.h"
+#include "menu_fixture.h"
+#include "platform/resources.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::json;
+
+// Finds the first value of `field` on a component whose type passes `pick`, in the whole tree.
+template <class Pick>
+const json* FieldOf(const json& node, Pick pick, const char* field) {
+  if (auto comps = node.find("components"); comps != node.end()) {
+    for (const auto& c : *comps) {
+      if (pick(c.value("type", std::string())) && c.contains(field)) return &c[field];
+    }
+  }
+  if (auto children = node.find("children"); children != node.end()) {
+    for (const auto& child : *children) {
+      if (const json* f = FieldOf(child, pick, field)) return f;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(MenuFixture, CarddataHasATruthfulRowForEveryPlant) {
+  CardInfoArray table;
+  ASSERT_TRUE(Resources::Load("carddata", table));
+  std::map<std::string, size_t> rows;
+  for (size_t i = 0; i < table.cardInfos.size(); ++i) {
+    const CardInfo& row = table.cardInfos[i];
+    SCOPED_TRACE(row.ID);
+    EXPECT_TRUE(rows.emplace(row.ID, i).second) << "a second row for the same plant";
+    for (const std::string* text : {&row.COST, &row.HP, &row.TIME, &row.DESC}) {
+      EXPECT_FALSE(text->empty());
+    }
+    float seconds = 0;
+    auto [end, ec] = std::from_chars(row.TIME.data(), row.TIME.data() + row.TIME.size(), seconds);
+    EXPECT_TRUE(ec == std::errc() && end == row.TIME.data() + row.TIME.size()) << row.TIME;
+    // The card picture is the sprite named by the row's index.
+    EXPECT_TRUE(
+        fs::exists(fs::path(LAWNGUARD_SOURCE_ASSETS) / "sprites" / (std::to_string(i) + ".svg")));
+  }
+  int plants = 0;
+  for (const auto& f : fs::directory_iterator(fs::path(LAWNGUARD_SOURCE_ASSETS) / "prefabs")) {
+    const json prefab = json::parse(e2e::ReadAll(f.path()));
+    auto is = [](const char* type) { return [type](const std::string& t) { return t == type; }; };
+    const json* price = FieldOf(prefab, is("PlantGrow"), "price");
+    if (!price) continue;
+    ++plants;
+    const std::string id = f.path().filename().string().substr(
+        0, f.path().filename().string().size() - std::string(".prefab.json").size());
+    SCOPED_TRACE(id);
+    auto row = rows.find(id);
+    ASSERT_NE(row, rows.end()) << "no almanac row";
+    const CardInfo& info = table.cardInfos[row->second];
+    EXPECT_EQ(info.COST, std::to_string(price->get<int>()));
+    const json* hp = FieldOf(
+        prefab, [](const std::string& t) { return t.ends_with("Healthy"); }, "hp");
+    ASSERT_TRUE(hp);
+    EXPECT_EQ(info.HP, std::to_string(hp->get<int>()));
+  }
+  EXPECT_GE(plants, 4);
+}
+
+constexpr const char* kViewScene = R"([
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+   "children": [{"prefab": "card_info_view", "name": "CardInfoView"}]},
+  {"prefab": "card_info_canvas", "name": "CardInfoCanvas"}])";
+
+TEST_F(MenuFixture, TheViewShowsARowOnTheMapAndAsAStageRewardAndLeadsOnWhenClosed) {
+  dir.Put("scenes/Map.scene.json",
+          std::string("{\"name\": \"Map\", \"objects\": ") + kViewScene + "}");
+  struct Case {
+    const char* scene;
+    int index;
+    const char* title;
+    const char* afterClose;
+  };
+  for (const Case& c : {Case{"Map", 0, "植物说明", "Map"}, Case{"Stage", 3, "新的植物", "Map"}}) {
+    SCOPED_TRACE(c.scene);
+    Load(c.scene, kViewScene);
+    CardInfoCanvas* offer = CardInfoCanvas::Instance();
+    ASSERT_TRUE(offer);
+    offer->changeViewVideoBtn(true);
+    engine.Run(30);
+    ASSERT_TRUE(offer->viewVideoBtn->gameObject().activeSelf());
+
+    CardInfoView* view = CardInfoView::Instance();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->gameObject().activeSelf()) << "starts hidden";
+    ASSERT_GE(view->cardInfos.size(), 4u);
+    view->OnShow(1);  // shown twice in a row: the second row wins
+    view->OnShow(c.index);
+    const CardInfo& row = view->cardInfos[static_cast<size_t>(c.index)];
+    EXPECT_TRUE(view->gameObject().activeSelf());
+    EXPECT_EQ(view->title->text, c.title);
+    EXPECT_EQ(view->txt_cost->text, row.COST);
+    EXPECT_EQ(view->txt_hp->text, row.HP);
+    EXPECT_EQ(view->txt_time->text, row.TIME + "秒");
+    EXPECT_EQ(view->txt_info->text, row.DESC);
+    ASSERT_TRUE(view->card->sprite);
+    EXPECT_EQ(view->card->sprite->name, std::to_string(c.index));
+    EXPECT_FALSE(view->card->sprite->missing);
+    EXPECT_EQ(view->card->GetComponent<RectTransform>()->size.x,
+              static_cast<float>(view->card->sprite->width));
+    // A reward ends the periodic offer; its button stays until the view closes.
+    engine.Run(60 * 45);
+    EXPECT_EQ(Time::timeScale(), c.scene == std::string("Map") ? 0.0f : 1.0f)
+        << "the 40 s offer opens only while it runs";
+    Time::SetTimeScale(1);
+    offer->videoView->SetActive(false);
+
+    view->close->Click();
+    EXPECT_FALSE(view->gameObject().activeSelf());
+    engine.Step();
+    EXPECT_EQ(engine.activeScene(), c.afterClose);
+    engine.Run(2);
+    EXPECT_EQ(offer->viewVideoBtn->gameObject().activeSelf(), c.scene == std::string("Map"));
+    offer->changeViewVideoBtn(false);
+    engine.Run(2);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
