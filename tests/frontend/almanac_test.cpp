@@ -70,6 +70,15 @@ TEST_F(MenuFixture, CarddataHasATruthfulRowForEveryPlant) {
         prefab, [](const std::string& t) { return t.ends_with("Healthy"); }, "hp");
     ASSERT_TRUE(hp);
     EXPECT_EQ(info.HP, std::to_string(hp->get<int>()));
+    // The time is the seed card's cooldown, where the plant has a card.
+    const fs::path card = f.path().parent_path() / ("card_" + id + ".prefab.json");
+    if (fs::exists(card)) {
+      const json cardPrefab = json::parse(e2e::ReadAll(card));
+      const json* cd = FieldOf(
+          cardPrefab, [](const std::string&) { return true; }, "cd");
+      ASSERT_TRUE(cd);
+      EXPECT_FLOAT_EQ(std::stof(info.TIME), cd->get<float>());
+    }
   }
   EXPECT_GE(plants, 4);
 }
