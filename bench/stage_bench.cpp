@@ -14,6 +14,7 @@
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
+#include "lawn_crowd.h"
 #include "plants/sprite_display.h"
 #include "platform/asset_database.h"
 #include "platform/engine.h"
@@ -54,15 +55,7 @@ class Lawn {
     GameModel& model = GameModel::GetInstance();
     model.Clear();
     engine_ = std::make_unique<Engine>(EngineConfig{1.0 / 60.0, 3});
-    const char* plants[] = {"peashooter", "nutwall", "garlic", "hypnoshroom"};
-    for (int row = 0; row < StageMap::ROW_MAX; ++row) {
-      for (int col = 0; col < StageMap::COL_MAX; ++col) {
-        // The eaten column holds nutwalls, which outlast a lawn's frames.
-        const char* name = col == StageMap::COL_MAX - 1 ? "nutwall" : plants[(row + col) % 4];
-        GameObject* go = Instantiate(Prefab::Load(name), StageMap::GetPlantPos(row, col));
-        go->GetComponent<game::PlantGrow>()->grow(row, col);
-      }
-    }
+    bench::PlantEveryCell();
     const Prefab* kinds[] = {Prefab::Load("zombie_basic"), Prefab::Load("zombie_cone")};
     const int perRow = zombies_ / StageMap::ROW_MAX;
     const float plantX = StageMap::GetPlantPos(0, StageMap::COL_MAX - 1).x;
@@ -77,13 +70,7 @@ class Lawn {
           eats ? plantX + 0.1f + 0.6f * static_cast<float>(k) / static_cast<float>(eaters)
                : plantX + 1.4f +
                      5.0f * static_cast<float>(k - eaters) / static_cast<float>(perRow - eaters);
-      GameObject* z = Instantiate(kinds[i % 2], {});
-      Vec3 at = StageMap::GetZombiePos(row);
-      at.x = x;
-      z->transform().SetPosition(at);
-      z->GetComponent<game::ZombieMove>()->row = row;
-      z->GetComponent<game::SpriteDisplay>()->SetOrderByRow(row);
-      model.zombieList[static_cast<size_t>(row)].push_back(z);
+      bench::AddZombie(kinds[i % 2], row, x);
     }
     // From x -4 to 2.5 at 0.5 units a second: at most 4 after a lawn's frames, short of the
     // first zombie at the last column (4.9) with the pea's 0.1 range.

@@ -62,6 +62,7 @@ class DrawTarget {
   // Loads the textures of every sprite named (rasterising SVGs); returns how many loaded.
   virtual int LoadSprites(const std::vector<std::string>& names) = 0;
   virtual std::string rendererName() const = 0;
+  virtual int drawCalls() const = 0;  // of the last frame
 };
 
 // Reads a PNG (or any image SDL_image knows) as RGBA bytes, row by row from the top; for tests

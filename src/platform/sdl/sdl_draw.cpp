@@ -179,6 +179,7 @@ bool ClipRectQuad(const SDL_FPoint p[4], const SDL_FPoint uv[4], float texW, flo
 
 void FrameDrawer::Flush() {
   if (!indices_.empty()) {
+    ++drawCalls_;
     SDL_RenderGeometry(renderer_, batchTex_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
   }
@@ -276,6 +277,7 @@ bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint corners[4], const 
   w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
   if (w < 1e-3f || h < 1e-3f) return true;
   Flush();
+  ++drawCalls_;
   const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
   const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
   if (!tex) {
@@ -372,6 +374,7 @@ void FrameDrawer::Draw() {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
   batchTex_ = nullptr;
+  drawCalls_ = 0;
 
   RenderWorld* world = RenderWorld::Get();
   if (world && cam) {

@@ -33,6 +33,8 @@ class FrameDrawer {
   void Draw();
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // Draw calls (geometry batches, blits, fills) the last Draw() made.
+  int drawCalls() const { return drawCalls_; }
   TextCache& text() { return text_; }
 
   // A quad in screen pixels (SDL's y down), corners bottom-left, bottom-right, top-right,
@@ -70,6 +72,7 @@ class FrameDrawer {
     SDL_Renderer* owner;
     SDL_Texture* texture;
   };
+  int drawCalls_ = 0;
 
   void DrawSprite(const Camera& cam, const SpriteRenderer& r);
   void DrawTextMesh(const Camera& cam, const TextRenderer& t);

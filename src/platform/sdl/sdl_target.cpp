@@ -39,6 +39,7 @@ class Target : public DrawTarget {
     }
     return n;
   }
+  int drawCalls() const override { return drawer->drawCalls(); }
   std::string rendererName() const override {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
