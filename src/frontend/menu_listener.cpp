@@ -8,6 +8,7 @@ namespace game {
 LG_REGISTER_COMPONENT(MenuListener);
 LG_REGISTER_COMPONENT(MainView);
 LG_REGISTER_COMPONENT(PanelSwitch);
+LG_REGISTER_COMPONENT(SceneMusic);
 
 void MenuListener::Describe(TypeBuilder& t) {
   t.field("clickSound", &MenuListener::clickSound);
@@ -39,6 +40,15 @@ void MainView::OnEnable() {
 void PanelSwitch::Describe(TypeBuilder& t) {
   t.method("Show", &PanelSwitch::Show);
   t.method("Hide", &PanelSwitch::Hide);
+}
+
+void SceneMusic::Describe(TypeBuilder& t) { t.field("music", &SceneMusic::music); }
+
+void SceneMusic::Start() {
+  AudioManager& am = AudioManager::GetInstance();
+  AudioSource* playing = am.mainMusic.get();
+  if (!music || (playing && playing->clip == music && playing->loop)) return;
+  am.PlayMusic(music, true);
 }
 
 }  // namespace game

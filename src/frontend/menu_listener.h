@@ -41,4 +41,15 @@ class PanelSwitch : public Component {
   void Hide() { gameObject().SetActive(false); }
 };
 
+// The music of a menu screen: started when the screen starts, unless it is playing already
+// (the loading screen's tune goes on through the main menu and the map).
+class SceneMusic : public Component {
+  LG_COMPONENT(SceneMusic)
+ public:
+  static void Describe(TypeBuilder& t);
+  const AudioClip* music = nullptr;
+
+  void Start() override;
+};
+
 }  // namespace game

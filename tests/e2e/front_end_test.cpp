@@ -98,7 +98,7 @@ constexpr const char* kQuickDay = R"({"name": "DayStage", "objects": [
     {"prefab": "stage_menu", "name": "StageMenu"},
     {"prefab": "card_info_view", "name": "CardInfoView"}]},
   {"name": "GameController", "components": [
-    {"type": "GameController", "nextStage": "1", "readyTime": 0.5, "playTime": 5, "sunInterval": 10,
+    {"type": "GameController", "bgmMusic": "bgm_day", "nextStage": "1", "readyTime": 0.5, "playTime": 5, "sunInterval": 10,
      "releasedLevel": 2, "WayFrom": 0, "WayTo": 5, "waves": []},
     {"type": "StageAutoStart", "delay": 0.2}]},
   {"prefab": "card_info_canvas", "name": "CardInfoCanvas"}]})";
@@ -110,9 +110,12 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
   const std::string script = std::string(kToMap) +
                              "8.5 press-ui Canvas/NightStage\n"  // locked: stays on the map
                              "9.2 press-ui Canvas/DayStage\n"
-                             "15.5 press-ui Canvas/CardInfoView/bg/close\n";
-  const json d = g.Play(script, {5, 6.9, 7.2, 9, 10, 15, 16.5}, 16.5);
-  ASSERT_EQ(d.size(), 7u);
+                             "15.5 press-ui Canvas/CardInfoView/bg/close\n"
+                             "16.6 press-ui Canvas/almanac_2\n"
+                             "16.8 key Escape\n"   // closes the almanac
+                             "17.2 key Escape\n";  // back to the main menu
+  const json d = g.Play(script, {5, 6.9, 7.2, 9, 10, 15, 16.5, 16.7, 17, 17.5}, 17.5);
+  ASSERT_EQ(d.size(), 10u);
 
   // Filling: the start button cannot be pressed yet; once full it says "开始游戏".
   EXPECT_EQ(d[0]["scene"], "Loading");
@@ -147,6 +150,14 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
   EXPECT_FALSE(Active(d[6], "viewVideoBtn"));
   EXPECT_EQ(d[6]["timeScale"], 1.0);
   EXPECT_EQ(ReadJson(g.dir / "store.json")["Level"], 2);
+  EXPECT_EQ(Played(d[6], "bgm_menu"), 2) << "the map plays the menu tune again";
+
+  // The back key closes the almanac first, then steps back to the main menu.
+  EXPECT_TRUE(Active(d[7], "CardInfoView"));
+  EXPECT_EQ(TextOf(d[7], "bg", "title"), "植物说明");
+  EXPECT_FALSE(Active(d[8], "CardInfoView"));
+  EXPECT_EQ(d[8]["scene"], "Map");
+  EXPECT_EQ(d[9]["scene"], "MainScene");
 }
 
 TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
