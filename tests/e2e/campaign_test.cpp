@@ -1,0 +1,63 @@
+// The first three day stages as they ship, played by the scripted player through the
+// headless runner: it wins each of them over a few seeds and the stored "Level" moves on to
+// the stage's releasedLevel; with the cards chosen and nothing planted each is lost.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace e2e {
+namespace {
+
+struct Stage {
+  const char* name;
+  int releasedLevel;
+};
+void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
+
+constexpr Stage kStages[] = {{"Stage1", 2}, {"Stage2", 3}, {"Stage3", 4}};
+constexpr const char* kSeeds[] = {"1", "2", "3"};
+
+class Campaign : public ::testing::TestWithParam<Stage> {};
+
+TEST_P(Campaign, TheScriptedPlayerWinsOverSeveralSeedsAndLevelMovesOn) {
+  const Stage& stage = GetParam();
+  for (const char* seed : kSeeds) {
+    SCOPED_TRACE(std::string(stage.name) + " seed " + seed);
+    TempDir dir;
+    RunResult r = RunGame({"--scene", stage.name, "--autoplay", "--seed", seed, "--store",
+                           (dir / "save.json").string(), "--dump", (dir / "dump.json").string()},
+                          dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    json end = ReadJson(dir / "dump.json");
+    EXPECT_EQ(Played(end, "music_win"), 1);
+    EXPECT_EQ(Played(end, "music_lose"), 0);
+    EXPECT_EQ(end["store"].value("Level", 0), stage.releasedLevel);
+    EXPECT_EQ(json::parse(ReadAll(dir / "save.json")).value("Level", 0), stage.releasedLevel);
+  }
+}
+
+TEST_P(Campaign, WithNothingPlantedTheStageIsLost) {
+  const Stage& stage = GetParam();
+  TempDir dir;
+  // The cards are taken as offered and the stage starts; then the player only watches.
+  dir.Put("in.txt", "1 press-ui Canvas/CardDialog/btn_start\n");
+  RunResult r = RunGame(
+      {"--scene", stage.name, "--seed", "1", "--until", "240", "--input", (dir / "in.txt").string(),
+       "--store", (dir / "save.json").string(), "--dump", (dir / "dump.json").string()},
+      dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  json end = ReadJson(dir / "dump.json");
+  EXPECT_EQ(Played(end, "music_lose"), 1);
+  EXPECT_EQ(Played(end, "music_win"), 0);
+  EXPECT_FALSE(end["store"].contains("Level"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DayStages, Campaign, ::testing::ValuesIn(kStages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
