@@ -52,6 +52,7 @@ TEST_F(PlantingTest, PlantingAUsableCardPutsItsPlantInTheCellAndChargesOnce) {
   EXPECT_NEAR(carried->transform().position().y, -0.7f, 1e-4) << "hangs below the pointer";
   EXPECT_FALSE(preview->transform().Find("shadow")->activeSelf());
 
+  Ref<GameObject> previewRef = preview;  // the preview is freed at the end of the planting frame
   Press({1.3f, -0.4f, 0});
   Step();
   EXPECT_EQ(Model().sun, 100);
@@ -64,8 +65,6 @@ TEST_F(PlantingTest, PlantingAUsableCardPutsItsPlantInTheCellAndChargesOnce) {
   EXPECT_EQ(carried->GetComponent<PlantGrow>()->price, 100) << "the plant knows its refund";
   EXPECT_EQ(PlantSounds(), (std::vector<int>{1, 0, 1}));
   ExpectIdle();
-  Ref<GameObject> previewRef = preview;
-  Step();
   EXPECT_FALSE(previewRef) << "the preview is gone";
   Run(1);
   EXPECT_EQ(Model().sun, 100) << "charged once";

@@ -40,6 +40,8 @@ class BulletTest : public StageFixture {
     z.move->speed = 0;
     return z;
   }
+  // An ended bullet's object is freed at the end of the frame, so tests ask its handle.
+  static Ref<GameObject> Handle(Bullet* b) { return &b->gameObject(); }
   int Splashes() const {
     int n = 0;
     for (GameObject* go : engine.objects())
@@ -63,14 +65,15 @@ TEST_F(BulletTest, HitsOnlyZombiesInItsReachOnTheSideItFlies) {
                  Case{0.0625f, true, false}}) {
     model().Clear();
     Bullet* b = MakeBullet(2, 1, 0, 0.25f);
+    Ref<GameObject> pea = Handle(b);
     if (c.reversed) b->Reverse();
     Zombie z = Standing(2, 1 + c.dx);
     Standing(1, 1);  // another row at the same x is never hit
     engine.Step();
     EXPECT_EQ(z.healthy->hp == 80, c.hit) << "dx " << c.dx << " reversed " << c.reversed;
-    EXPECT_EQ(b->ended(), c.hit);
+    EXPECT_EQ(!pea, c.hit);
     EXPECT_EQ(model().bulletList[2].size(), c.hit ? 0u : 1u);
-    engine.Destroy(&b->gameObject());
+    if (pea) engine.Destroy(pea.get());
     engine.Step();
   }
 }
@@ -103,27 +106,27 @@ TEST_F(BulletTest, FliesAlongItsOwnAxisAndAReversedOneFliesLeft) {
 }
 
 TEST_F(BulletTest, AZombieKilledByTheFirstBulletIsNotFoundByTheSecondInTheSameFrame) {
-  Bullet* first = MakeBullet(2, 1);
-  Bullet* second = MakeBullet(2, 1);
+  Ref<GameObject> first = Handle(MakeBullet(2, 1));
+  Ref<GameObject> second = Handle(MakeBullet(2, 1));
   Zombie z = Standing(2, 1.05f, 20);
   engine.Step();
   EXPECT_EQ(z.healthy->hp, 0);
-  EXPECT_TRUE(first->ended());
-  EXPECT_FALSE(second->ended());
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
   EXPECT_TRUE(model().zombieList[2].empty());
 }
 
 TEST_F(BulletTest, LeavingTheViewEndsItWithItsSplashAndABulletOffTheLawnHitsNothing) {
-  Bullet* out = MakeBullet(2, 6.3f, 16);  // one frame takes it past the right edge (6.43)
-  Bullet* plain = MakeBullet(1, 6.3f, 16, 0.1f, false);
-  Bullet* above = MakeBullet(-1, 1, 0, 5);
+  Ref<GameObject> out = Handle(MakeBullet(2, 6.3f, 16));  // one frame takes it past 6.43
+  Ref<GameObject> plain = Handle(MakeBullet(1, 6.3f, 16, 0.1f, false));
+  Ref<GameObject> above = Handle(MakeBullet(-1, 1, 0, 5));
   Standing(0, 1.05f);
   EXPECT_TRUE(model().bulletList[2].size() == 1 && model().bulletList[1].size() == 1);
   engine.Step();
-  EXPECT_TRUE(out->ended());
-  EXPECT_TRUE(plain->ended());
+  EXPECT_FALSE(out);
+  EXPECT_FALSE(plain);
   EXPECT_EQ(Splashes(), 1);  // the one without an effect ends without a splash
-  EXPECT_FALSE(above->ended());
+  EXPECT_TRUE(above);
   for (const auto& list : model().bulletList) EXPECT_TRUE(list.empty());
 }
 
@@ -134,12 +137,13 @@ TEST_F(BulletTest, ASnowPeaSlowsWhatItHitsAfterTheDamageAndNothingWhenItMisses) 
   auto* miss = MakeBullet<SnowBullet>(1, 6.3f, 16);
   miss->downRatio = 0.5f;
   miss->effectiveTime = 3;
+  Ref<GameObject> missed = Handle(miss);
   Zombie target = Standing(2, 1.05f);
   Zombie bystander = Standing(1, 7.5f);  // off screen, and the pea leaves before reaching it
   engine.Step();
   EXPECT_EQ(target.healthy->hp, 80);
   EXPECT_FLOAT_EQ(target.state->ratio, 0.5f);
-  EXPECT_TRUE(miss->ended());
+  EXPECT_FALSE(missed);
   EXPECT_FLOAT_EQ(bystander.state->ratio, 1);
   RunFor(3.1);
   EXPECT_FLOAT_EQ(target.state->ratio, 1);

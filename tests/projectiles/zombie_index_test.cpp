@@ -107,8 +107,9 @@ class ZombieIndexTest : public StageFixture {
         break;
       default:  // plain writes between frames are read again on the next frame
         if (z) {
+          Ref<GameObject> alive = z;  // a zombie that died above is freed by this step
           engine.Step();
-          z->transform().localPosition.x = X();
+          if (alive) z->transform().localPosition.x = X();
           engine.Step();
         }
         break;
