@@ -340,6 +340,30 @@ TEST_F(Runner, DumpThroughASymlinkAndTextThatIsNotUtf8) {
   }
 }
 
+TEST_F(Runner, AStoreWriteThatFailsEndsTheRunWithOneLine) {
+  // A button that releases stage 5 writes the store; the store's folder is a file.
+  Put("assets/scenes/Saver.scene.json", R"({"objects": [
+    {"name": "Settings", "components": [{"type": "ButtonSettings", "releasedLevel": 5,
+                                         "nextLevel": "Saver"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "next", "components": [{"type": "RectTransform"}, {"type": "Button",
+        "onClick": [{"object": "Settings", "component": "ButtonSettings",
+                     "method": "ButtonNextLevel"}]}]}]}]})");
+  Put("press.txt", "0.1 press-ui Canvas/next\n");
+  Put("blocker", "a file where the store's folder should be");
+  const std::string store = At("blocker/store.json").string();
+  Result r = Run({"--scene", "Saver", "--input", At("press.txt").string(), "--until", "0.5",
+                  "--store", store});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.lastLine(), "lawnguard: store " + store + ": cannot write: Not a directory");
+
+  fs::remove(At("blocker"));  // the same run with a folder that can be made saves
+  r = Run({"--scene", "Saver", "--input", At("press.txt").string(), "--until", "0.5", "--store",
+           store});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(json::parse(ReadAll(store))["Level"], 5);
+}
+
 TEST_F(Runner, HelpListsEveryOptionOnItsOwnLine) {
   std::string cmd = Quote(LAWNGUARD_BINARY) + " --help >" + Quote(At("help.txt").string());
   ASSERT_EQ(std::system(cmd.c_str()), 0);
