@@ -45,6 +45,10 @@ void CardInfoCanvas::OnDisable() {
   }
 }
 
+void CardInfoCanvas::Update() {
+  if (Button* b = viewVideoBtn.get()) b->interactable = Time::timeScale() != 0;
+}
+
 void CardInfoCanvas::changeViewVideoBtn(bool isShow) {
   float delay = 0;
   if (isShow) {

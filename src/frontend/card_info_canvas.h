@@ -29,6 +29,9 @@ class CardInfoCanvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // The in-stage button rests while the game stands still (pause menu, the panel itself), so
+  // returning from the panel cannot restart a game the player paused.
+  void Update() override;
 
   void changeViewVideoBtn(bool isShow);
   void stopVideoCoroutine();

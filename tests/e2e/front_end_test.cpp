@@ -246,6 +246,9 @@ TEST(FrontEnd, PauseFreezesTheStageWhileInputGoesOnAndResumeRestoresIt) {
   // ...while the keyboard still works...
   EXPECT_EQ(d[1]["model"]["sun"].get<int>(), d[0]["model"]["sun"].get<int>() + 50);
   EXPECT_TRUE(Logged(d[0], "ADShowCpVideoAd"));
+  // The video offer cannot be opened over the pause (its return would restart the game).
+  EXPECT_FALSE(Field(d[0], "viewVideoBtn", "Button")["interactable"]);
+  EXPECT_TRUE(Field(d[2], "viewVideoBtn", "Button")["interactable"]);
   // ...and after the resume the clock runs again from where it stood.
   EXPECT_EQ(d[2]["timeScale"], 1.0);
   EXPECT_NEAR(d[2]["time"].get<double>() - d[1]["time"].get<double>(), 1.5, 0.02);
