@@ -96,20 +96,29 @@ void ExpectWholeLawnAndHud(const Engine& engine, const Shape& s) {
     EXPECT_FLOAT_EQ(at.x, 1.1f);
   }
   EXPECT_EQ(at.y, 0);
-  for (const char* path : {"SunLabel", "ShovelBg", "Hud"}) ExpectInView(engine, v, path);
+  for (const char* path : {"SunLabel", "ShovelBg", "Hud", "Cards"}) ExpectInView(engine, v, path);
   for (const char* path : {"LawnMower0", "LawnMower4"}) {  // the stages that have mowers
     if (FindByScenePath(engine, path)) ExpectInView(engine, v, path);
   }
   EXPECT_NEAR(FindByScenePath(engine, "Hud")->transform().position().x, at.x, 1e-4f);
-  // The menu button sits on screen, inside the band the lawn is drawn in.
-  GameObject* menu = FindByScenePath(engine, "Canvas/btn_menu");
-  ASSERT_NE(menu, nullptr);
-  const Rect r = menu->GetComponent<RectTransform>()->screenRect();
+  // The stage's buttons (menu, pause, speed) sit on screen, inside the band the lawn is drawn
+  // in.
+  GameObject* canvas = FindByScenePath(engine, "Canvas");
+  ASSERT_NE(canvas, nullptr);
   const Vec3 lawnTop = cam->WorldToScreenPoint({0, 3.2f, 0});
-  EXPECT_GE(r.x, 0);
-  EXPECT_LE(r.x + r.width, static_cast<float>(s.w));
-  EXPECT_GE(r.y, 0);
-  EXPECT_LE(r.y + r.height, lawnTop.y + 1);
+  int buttons = 0;
+  for (GameObject* child : canvas->transform().children()) {
+    GameObject& go = *child;
+    const auto* rt = go.GetComponent<RectTransform>();
+    if (!go.activeSelf() || !rt || !go.GetComponent<Button>()) continue;
+    ++buttons;
+    const Rect r = rt->screenRect();
+    EXPECT_GE(r.x, 0) << go.name;
+    EXPECT_LE(r.x + r.width, static_cast<float>(s.w)) << go.name;
+    EXPECT_GE(r.y, 0) << go.name;
+    EXPECT_LE(r.y + r.height, lawnTop.y + 1) << go.name;
+  }
+  EXPECT_GE(buttons, 1);  // at least "btn_menu"
 }
 
 TEST_F(ScreenShapes, EveryStageShowsTheWholeLawnAndItsHud) {
