@@ -116,9 +116,12 @@ int RunHeadless(const Options& o) {
     ConfigureAssets(o);
     std::vector<ScriptAction> script;
     if (!o.input.empty()) script = LoadInputScript(o.input);
-    if (!o.dump.empty()) {
-      if (std::string why = WhyNotAFile(o.dump); !why.empty()) {
-        throw StartupError("--dump " + o.dump + ": " + why + "; left alone", 2);
+    // What the run writes goes only where a file belongs; checked before the run, not after.
+    for (const auto& [option, file] :
+         {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot}}) {
+      if (file->empty()) continue;
+      if (std::string why = WhyNotAFile(*file); !why.empty()) {
+        throw StartupError(std::string(option) + " " + *file + ": " + why + "; left alone", 2);
       }
     }
     // Headless runs never touch the user's save unless --store names a file.

@@ -10,16 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/read_all.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using lg::testing::ReadAll;
 
 int Status(const std::string& cmd) {
   int rc = std::system(cmd.c_str());

@@ -10,17 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/read_all.h"
+
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using lg::testing::ReadAll;
 
 std::string Quote(const std::string& s) {
   std::string out = "'";
@@ -291,6 +288,10 @@ const ExitCase kExits[] = {
      {"--dump", "/dev/null", "--frames", "1"},
      2,
      "lawnguard: --dump /dev/null: is a device, not a file; left alone"},
+    {"screenshot is a folder",
+     {"--screenshot", "@a-folder", "--frames", "1"},
+     2,
+     "lawnguard: --screenshot @a-folder: is a folder, not a file; left alone"},
     {"step as a fraction", {"--dt", "1/60", "--frames", "2"}, 0, nullptr},
     {"vanishing step",
      {"--dt", "1e-40", "--until", "1"},

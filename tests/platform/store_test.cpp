@@ -10,15 +10,12 @@
 #include "platform/log.h"
 #include "platform/store.h"
 
+#include "support/read_all.h"
+
 namespace lg {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using lg::testing::ReadAll;
 
 ino_t Inode(const std::filesystem::path& p) {
   struct stat st {};
