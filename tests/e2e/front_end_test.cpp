@@ -3,6 +3,7 @@
 // Stages that must end quickly are laid over the real ones with --assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
   g.dir.Put("over/scenes/DayStage.scene.json", kQuickDay);
   g.extra = {"--assets", (g.dir / "over").string()};
   const std::string script = std::string(kToMap) +
-                             "8.5 press-ui Canvas/NightStage\n"  // locked: stays on the map
+                             "8.5 press-ui Canvas/Stage2\n"  // locked: stays on the map
                              "9.2 press-ui Canvas/DayStage\n"
                              "15.5 press-ui Canvas/CardInfoView/bg/close\n"
                              "16.6 press-ui Canvas/almanac_2\n"
@@ -126,9 +127,10 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
 
   // The map of a fresh install: stage 1 open, the others locked and drawn with their lock.
   EXPECT_EQ(d[3]["scene"], "Map");
+  EXPECT_TRUE(Field(d[3], "Stage1", "Button")["interactable"]);
   EXPECT_TRUE(Field(d[3], "DayStage", "Button")["interactable"]);
-  EXPECT_FALSE(Field(d[3], "NightStage", "Button")["interactable"]);
-  EXPECT_FALSE(Field(d[3], "DemoStage", "Button")["interactable"]);
+  EXPECT_FALSE(Field(d[3], "Stage2", "Button")["interactable"]);
+  EXPECT_FALSE(Field(d[3], "Stage3", "Button")["interactable"]);
   EXPECT_EQ(d[3]["store"].count("Level"), 0u);
 
   // In the stage the offer's button is shown; the win presents the new plant.
@@ -144,9 +146,8 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
 
   // Closing it leads to the map, with stage 2 open and the offer switched off.
   EXPECT_EQ(d[6]["scene"], "Map");
-  EXPECT_TRUE(Field(d[6], "DayStage", "Button")["interactable"]);
-  EXPECT_TRUE(Field(d[6], "NightStage", "Button")["interactable"]);
-  EXPECT_FALSE(Field(d[6], "DemoStage", "Button")["interactable"]);
+  EXPECT_TRUE(Field(d[6], "Stage2", "Button")["interactable"]);
+  EXPECT_FALSE(Field(d[6], "Stage3", "Button")["interactable"]);
   EXPECT_FALSE(Active(d[6], "viewVideoBtn"));
   EXPECT_EQ(d[6]["timeScale"], 1.0);
   EXPECT_EQ(ReadJson(g.dir / "store.json")["Level"], 2);
@@ -161,24 +162,27 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
 }
 
 TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
-  struct Case {
-    int stored;  // 0: nothing stored
-    bool night, demo;
-  };
-  for (const Case& c :
-       {Case{0, false, false}, Case{2, true, false}, Case{3, true, true}, Case{9, true, true}}) {
-    SCOPED_TRACE(c.stored);
+  // The campaign's buttons by their stage number; the side stages are open from the start.
+  const char* campaign[] = {"Stage1", "Stage2", "Stage3", "NightStage"};
+  for (int stored : {0, 1, 3, 4, 9}) {
+    SCOPED_TRACE(stored);
     Game g;
-    if (c.stored) g.dir.Put("store.json", "{\"Level\": " + std::to_string(c.stored) + "}");
+    if (stored) g.dir.Put("store.json", "{\"Level\": " + std::to_string(stored) + "}");
     const json d = g.Play(kToMap, {8.5}, 8.5);
     ASSERT_EQ(d.size(), 1u);
     ASSERT_EQ(d[0]["scene"], "Map");
+    int open = 0;
+    for (int level = 1; level <= 4; ++level) {
+      const bool unlocked = level <= std::max(stored, 1);
+      EXPECT_EQ(Field(d[0], campaign[level - 1], "Button")["interactable"], unlocked)
+          << campaign[level - 1];
+      open += unlocked;
+    }
     EXPECT_TRUE(Field(d[0], "DayStage", "Button")["interactable"]);
-    EXPECT_EQ(Field(d[0], "NightStage", "Button")["interactable"], c.night);
-    EXPECT_EQ(Field(d[0], "DemoStage", "Button")["interactable"], c.demo);
+    EXPECT_TRUE(Field(d[0], "DemoStage", "Button")["interactable"]);
     int locks = 0;
     for (const json* o : Objects(d[0], "lock")) locks += (*o)["activeInHierarchy"].get<bool>();
-    EXPECT_EQ(locks, 2 - c.night - c.demo);
+    EXPECT_EQ(locks, 4 - open);
   }
 }
 
