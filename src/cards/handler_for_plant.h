@@ -35,6 +35,9 @@ class HandlerForPlant : public Component {
   int col = -1;
 
   void Update() override;
+  // Switched off (the stage is lost) with a plant in hand: the plant goes back to its card
+  // instead of hanging over the lawn.
+  void OnDisable() override { CancelSelectdCard(); }
 
   void SetSelectedCard(Card* card);
   void HandleMouseMoveForPlant();

@@ -45,6 +45,8 @@ class HandlerForShovel : public Component {
   Ref<GameObject> selectedPlant;         // the plant under the shovel
 
   void Update() override;
+  // Switched off with the shovel in hand: it goes back to its slot.
+  void OnDisable() override { CancelSelectedShovel(); }
   void HandleMouseMoveForShovel();
   void HandleMouseDownForShovel();
   void CancelSelectedShovel();

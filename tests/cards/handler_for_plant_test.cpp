@@ -141,6 +141,31 @@ TEST_F(PlantingTest, PressOnAColliderWhileCarryingCancelsFirst) {
   ExpectIdle();
 }
 
+TEST_F(PlantingTest, SwitchedOffWhileCarryingPutsThePlantBack) {
+  Load({"card_sprout"}, 100);
+  Step();
+  Carry(0, Cell(1, 1));
+  Ref<GameObject> carried = Planter().selectedPlant;
+  Planter().SetEnabled(false);  // the stage is lost
+  Step();
+  EXPECT_FALSE(carried);
+  ExpectIdle();
+  EXPECT_FALSE(barCards[0]->Has(Card::SELECTED));
+  Tap(Cell(1, 1));
+  EXPECT_FALSE(Model().map[1][1]);
+}
+
+TEST_F(PlantingTest, LeavingTheSceneWhileCarryingLeavesNoPlantBehind) {
+  Load({"card_sprout"}, 100);
+  Step();
+  Carry(0, Cell(1, 1));
+  engine.LoadScene("Cards");  // a restart from the stage menu
+  Step(2);
+  int plants = 0;
+  for (GameObject* go : engine.objects()) plants += go->name == "sprout";
+  EXPECT_EQ(plants, 0);
+}
+
 TEST_F(PlantingTest, AGreyedCardPlaysTheLiftSoundAndSelectsNothing) {
   Load({"card_sprout", "card_oak"}, 60);  // short of sun for the oak; sprout will cool
   Step();

@@ -117,6 +117,15 @@ TEST_F(ShovelTest, DroppingRestoresTheHighlightedPlantAndPickingUpAgainTurnsFrom
   EXPECT_EQ(Sounds(), (std::vector<int>{3, 3}));
   Tap(Cell(4, 4), 1);
   EXPECT_EQ(Sounds(), (std::vector<int>{3, 3})) << "nothing to drop, nothing heard";
+
+  // Switched off with the shovel over the plant (the stage is lost): back in the slot.
+  PickUp();
+  Move(Cell(4, 4));
+  Step();
+  Digger().SetEnabled(false);
+  EXPECT_FALSE(Digger().shovel);
+  EXPECT_FLOAT_EQ(Alpha(a), 1);
+  EXPECT_NEAR(IconAngle(), 10, 1e-3);
 }
 
 }  // namespace
