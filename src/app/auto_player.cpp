@@ -133,6 +133,11 @@ void AutoPlayer::BeforeStep(double frameTime) {
   }
   CheckEnd(frameTime);
   if (finished() || frameTime < nextThink_) return;
+  if (!GameObject::Find("GameController")) {
+    outcome_ = "is no stage to play";  // a menu or the map: nothing to do here
+    endTime_ = frameTime;
+    return;
+  }
   nextThink_ = frameTime + kThink;
   Look();
   // A card in hand goes into its cell before anything else: any other press would drop it.

@@ -28,7 +28,8 @@ class AutoPlayer {
   void BeforeStep(double frameTime);
 
   bool finished() const { return !outcome_.empty(); }
-  // "won" or "lost" once the stage has ended; empty before.
+  // "won" or "lost" once the stage has ended ("is no stage to play" in a scene without a stage
+  // controller); empty before.
   const std::string& outcome() const { return outcome_; }
   double endTime() const { return endTime_; }
   const std::string& stage() const { return stage_; }
