@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "cards/card.h"
 #include "core/game_controller.h"
 #include "core/utility.h"
@@ -23,6 +24,7 @@ void CardSelect::Describe(TypeBuilder& t) {
   t.field("barCardList", &CardSelect::barCardList);
   t.field("gameController", &CardSelect::gameController);
   t.field("cardBar", &CardSelect::cardBar);
+  t.field("pickSound", &CardSelect::pickSound);
   t.method("UpdateCardBar", &CardSelect::UpdateCardBar);
   t.method("RemoveAllBarCards", &CardSelect::RemoveAllBarCards);
   t.method("RemoveStartButton", &CardSelect::RemoveStartButton);
@@ -79,6 +81,7 @@ void CardSelect::Toggle(GameObject& dialogCard) {
     selectedCards.push_back(&dialogCard);
     if (card) card->SetSprite(false);
   }
+  if (pickSound) AudioManager::GetInstance().PlaySound(pickSound, false);
   UpdateCardBar();
 }
 

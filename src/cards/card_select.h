@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefab.h"
 
@@ -32,6 +33,7 @@ class CardSelect : public Component {
   std::vector<Ref<GameObject>> barCardList;    // bar copies, in bar order
   Ref<GameObject> gameController;
   Ref<GameObject> cardBar;
+  const AudioClip* pickSound = nullptr;  // a pick or an un-pick (optional)
 
   void Awake() override;
   void Start() override;

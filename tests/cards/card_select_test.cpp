@@ -19,7 +19,7 @@ class CardSelectTest : public CardScene {
     for (const char* name : kOffer) CardTemplate(name, "sprout", price += 25, 2);
     Json dialog = Json::parse(R"([{"name": "CardDialog", "position": [1.1, 0, 0],
       "components": [{"type": "SpriteRenderer", "sprite": "on", "sortingOrder": 20000},
-        {"type": "CardSelect", "maxCardNumber": 3, "StartButton": "CardDialog/Buttons/btn_start"}],
+        {"type": "CardSelect", "maxCardNumber": 3, "StartButton": "CardDialog/Buttons/btn_start", "pickSound": "tick"}],
       "children": [
         {"name": "Text", "components": [{"type": "TextRenderer", "text": "选择："}]},
         {"name": "CardContainer", "position": [-1.65, 0.8, 0]},
@@ -108,6 +108,7 @@ TEST_F(CardSelectTest, PicksAndUnpicksRebuildTheBarInPickOrderUpToTheLimit) {
       EXPECT_EQ(LookName(Offered(i)->GetComponent<Card>()), picked ? "off" : "on") << i;
     }
   }
+  EXPECT_EQ(Played("tick"), 6) << "every pick and un-pick, not the refused one";
   for (const Ref<GameObject>& r : Select().barCardList) {
     EXPECT_EQ(r->tag, "Card");
     Card* card = r->GetComponent<Card>();

@@ -110,7 +110,7 @@ TEST(CardsStage, PickPlantRefuseCancelAndDigThroughAScript) {
   // Cancelled with the secondary button.
   const json& cancelled = dumps[3];
   EXPECT_EQ(Played(cancelled, "seed_cancel"), 2);
-  EXPECT_EQ(Played(cancelled, "seed_pick"), 3);  // nutwall, garlic, garlic
+  EXPECT_EQ(Played(cancelled, "seed_pick"), 4 + 3);  // four picks; nutwall, garlic, garlic
   EXPECT_TRUE(Cell(cancelled, 2, 7).is_null());
   EXPECT_EQ(Sun(cancelled), 100);
 
