@@ -3,6 +3,10 @@
 // camera and the HUD again as if the stage had opened at the new size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,12 +26,27 @@ namespace e2e {
 namespace {
 
 using namespace lg;
+namespace fs = std::filesystem;
 
 struct Shape {
   int w, h;
 };
 const Shape kShapes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {1080, 2400}, {900, 900}};
-const char* const kStages[] = {"DayStage", "NightStage", "DemoStage"};
+// Every stage of the game: the scenes whose camera places itself.
+std::vector<std::string> Stages() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes")) {
+    const std::string file = e.path().filename().string();
+    if (!file.ends_with(".scene.json")) continue;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("\"CameraPos\"") != std::string::npos) {
+      out.push_back(file.substr(0, file.size() - std::string(".scene.json").size()));
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 // What must be in view: the mowers' left end, the lawn's rows, and a zombie one unit right of
 // the lawn (the nearest place one walks in from).
@@ -122,9 +141,11 @@ void ExpectWholeLawnAndHud(const Engine& engine, const Shape& s) {
 }
 
 TEST_F(ScreenShapes, EveryStageShowsTheWholeLawnAndItsHud) {
-  for (const char* stage : kStages) {
+  const std::vector<std::string> stages = Stages();
+  EXPECT_GE(stages.size(), 3u);
+  for (const std::string& stage : stages) {
     for (const Shape& s : kShapes) {
-      SCOPED_TRACE(std::string(stage) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+      SCOPED_TRACE(stage + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
       Screen::SetSize(s.w, s.h);
       Engine engine(EngineConfig{1.0 / 60.0, 1});
       SceneLoader loader;
