@@ -60,7 +60,9 @@ TEST_F(MenuFixture, TheNextStageButtonStoresItsStageUnlessALaterOneIsReleased) {
     store.DeleteKey("Level");
     settings->ButtonNextLevel();
     EXPECT_EQ(store.HasKey("Level"), c.expected != 0);
-    if (c.expected) EXPECT_EQ(store.GetInt("Level"), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(store.GetInt("Level"), c.expected);
+    }
     engine.Step();
   }
 }
