@@ -8,9 +8,30 @@ namespace app {
 
 using namespace lg;
 
-HostSim::HostSim() { Host::SetBridge(this); }
+HostSim::HostSim() {
+  Host::SetBridge(this);
+  Host::SetInterstitials(this);
+}
 HostSim::~HostSim() {
   if (Host::bridge() == this) Host::SetBridge(nullptr);
+  if (&Host::interstitials() == this) Host::SetInterstitials(nullptr);
+}
+
+void HostSim::SetTestDevices(bool emulator, const std::vector<std::string>& devices) {
+  std::string line = std::string("interstitial: test devices") + (emulator ? " emulator" : "");
+  for (const auto& d : devices) line += " " + d;
+  Log::Write(line);
+}
+
+void HostSim::Prepare(std::string_view adUnit) {
+  prepared_.emplace_back(adUnit);
+  Log::Write("interstitial: prepare " + std::string(adUnit));
+}
+
+void HostSim::ShowFirstPrepared() {
+  if (prepared_.empty()) return;
+  Log::Write("interstitial: show " + prepared_.front());
+  prepared_.erase(prepared_.begin());
 }
 
 void HostSim::Call(std::string_view method, const std::vector<std::string>& args) {

@@ -1,6 +1,6 @@
 // --host-sim: a desktop stand-in for the phone's host application. It logs every call
-// ("host: ADShowAward 100") and answers a rewarded video, after a short fake video of
-// unscaled time, with the message "OnVideoCallBack" to the video offer's object.
+// ("host: ADShowAward 100") and the interstitial SDK's, and answers a rewarded video, after a short
+// fake video of unscaled time, with the message "OnVideoCallBack" to the video offer's object.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace app {
 
-class HostSim : public lg::EngineModule, public lg::HostBridge {
+class HostSim : public lg::EngineModule, public lg::HostBridge, public lg::InterstitialSdk {
  public:
   static constexpr double kVideoSeconds = 1.0;
   static constexpr const char* kOfferObject = "CardInfoCanvas";
@@ -20,9 +20,14 @@ class HostSim : public lg::EngineModule, public lg::HostBridge {
   ~HostSim() override;
   void Call(std::string_view method, const std::vector<std::string>& args) override;
   void OnPhase(lg::Phase phase) override;
+  // The interstitial SDK's calls, logged.
+  void SetTestDevices(bool emulator, const std::vector<std::string>& devices) override;
+  void Prepare(std::string_view adUnit) override;
+  void ShowFirstPrepared() override;
 
  private:
   std::vector<double> answers_;  // unscaled times at which a watched video is reported
+  std::vector<std::string> prepared_;
 };
 
 }  // namespace app

@@ -348,5 +348,25 @@ TEST(FrontEnd, TwiceTheSpeedPlaysTheSameGame) {
   EXPECT_TRUE(runs[0]["objects"] == runs[1]["objects"]);
 }
 
+TEST(FrontEnd, TheMenuMusicRestsInTheBackgroundAndGoesOnOnReturn) {
+  Game g;
+  g.extra = {"--host-sim"};
+  const json d = g.Play("7 press-ui LoadingLayer/Canvas/btn_start\n8 background\n9 foreground\n",
+                        {8.5, 9.5}, 9.5);
+  ASSERT_EQ(d.size(), 2u);
+  auto last = [](const json& snap) {
+    std::string action;
+    for (const auto& e : snap["audio"]) {
+      if (e["clip"] == "bgm_menu") action = e["action"];
+    }
+    return action;
+  };
+  EXPECT_EQ(last(d[0]), "pause");
+  EXPECT_EQ(last(d[1]), "play");
+  // The interstitial asked for at start, through the stand-in.
+  EXPECT_TRUE(Logged(d[0], "interstitial: prepare lawnguard-stage-interstitial"));
+  EXPECT_TRUE(Logged(d[0], "interstitial: show lawnguard-stage-interstitial"));
+}
+
 }  // namespace
 }  // namespace e2e
