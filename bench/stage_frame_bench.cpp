@@ -5,7 +5,9 @@
 // the first draw with every texture loaded, in a fresh target each time.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/game_controller.h"
 #include "core/game_model.h"
@@ -70,6 +72,10 @@ void DrawStage(benchmark::State& state, sdl::DrawTarget::Kind kind) {
   }
   state.SetLabel(target->rendererName());
   target->DrawFrame();  // textures load on the first frame
+  // To look at the frame: LAWNGUARD_BENCH_PNG=DIR saves it there, one file per renderer.
+  if (const char* dir = std::getenv("LAWNGUARD_BENCH_PNG")) {
+    target->SavePng(std::string(dir) + "/stage_frame_" + target->rendererName() + ".png");
+  }
   for (auto _ : state) {
     state.PauseTiming();
     stage.engine->Step();
@@ -87,9 +93,9 @@ void BM_StageFrameAccelerated(benchmark::State& state) {
 BENCHMARK(BM_StageFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StageFrameAccelerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the window does before its first frame, past opening the window: a scene loaded (0: the
-// first of the build list, 1: DayStage with its big lawn), one step, the first draw (every
-// sprite rasterised for this renderer).
+// What the window does before its first frame: a window and renderer made, a scene loaded (0:
+// the first of the build list, 1: DayStage with its big lawn), one step, the first draw (every
+// sprite rasterised for this renderer), SDL's video start-up included.
 void BM_TimeToFirstFrame(benchmark::State& state) {
   UseGameAssets();
   auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Accelerated, 1280, 720);
@@ -100,8 +106,9 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
   state.SetLabel(target->rendererName());
   for (auto _ : state) {
     state.PauseTiming();
-    target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Accelerated, 1280, 720);
+    target.reset();
     state.ResumeTiming();
+    target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Accelerated, 1280, 720);
     KeyValueStore store;
     PlayerPrefs::SetCurrent(&store);
     {

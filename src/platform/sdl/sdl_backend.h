@@ -63,6 +63,9 @@ class DrawTarget {
   virtual int LoadSprites(const std::vector<std::string>& names) = 0;
   virtual std::string rendererName() const = 0;
   virtual int drawCalls() const = 0;  // of the last frame
+  // Draws the current engine's frame, reads it back and saves it as PNG; false with a log
+  // line on failure.
+  virtual bool SavePng(const std::string& file) = 0;
 };
 
 // Reads a PNG (or any image SDL_image knows) as RGBA bytes, row by row from the top; for tests

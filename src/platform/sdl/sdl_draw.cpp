@@ -32,9 +32,10 @@ FrameDrawer::~FrameDrawer() {
   for (size_t i = 0; i < cachedSprites_.size(); ++i) {
     // Another drawer may have taken the sprite's cache slot since.
     if (cachedSprites_[i]->texture == entries_[i]) cachedSprites_[i]->texture = nullptr;
-    SDL_DestroyTexture(entries_[i]->texture);
+    if (!entries_[i]->packed) SDL_DestroyTexture(entries_[i]->image.texture);
     delete entries_[i];
   }
+  for (const AtlasPage& p : pages_) SDL_DestroyTexture(p.texture);
   SDL_DestroyTexture(checker_);
 }
 
@@ -59,7 +60,7 @@ SDL_Texture* FrameDrawer::Checker() {
   return checker_;
 }
 
-SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
+SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
   if (s.missing || s.file.empty()) return nullptr;
   const std::string path = s.file.string();
   SDL_Surface* surface = nullptr;
@@ -90,12 +91,12 @@ SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
   } else if (SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), size) : nullptr) {
     surface = IMG_Load_RW(rw, 1);
   }
-  if (!surface) {
-    Log::Write("cannot load sprite " + path + ": " + IMG_GetError());
-    return nullptr;
-  }
+  if (!surface) Log::Write("cannot load sprite " + path + ": " + IMG_GetError());
+  return surface;
+}
+
+SDL_Texture* FrameDrawer::MakeTexture(SDL_Surface* surface, const std::string& path) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
   if (!t) {
     Log::Write("cannot make a texture for " + path + ": " + SDL_GetError());
     return nullptr;
@@ -105,15 +106,35 @@ SDL_Texture* FrameDrawer::LoadSpriteTexture(const Sprite& s) {
   return t;
 }
 
-SDL_Texture* FrameDrawer::SpriteTexture(const Sprite& s) {
+FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
   auto* e = static_cast<SpriteTex*>(s.texture);
-  if (e && e->owner == renderer_) return e->texture ? e->texture : Checker();
-  // First use with this renderer: load once, and remember failures as the checker.
-  e = new SpriteTex{renderer_, LoadSpriteTexture(s)};
-  entries_.push_back(e);
-  cachedSprites_.push_back(&s);
-  s.texture = e;
-  return e->texture ? e->texture : Checker();
+  if (!e || e->owner != renderer_) {
+    // First use with this renderer: load once, and remember failures as the checker.
+    e = new SpriteTex{renderer_, {}, false};
+    if (SDL_Surface* surface = LoadSpriteSurface(s)) {
+      // The software renderer blits each quad on its own: atlas pages would gain it nothing.
+      e->packed = !software_ && Pack(surface, e->image);
+      if (!e->packed) e->image.texture = MakeTexture(surface, s.file.string());
+      SDL_FreeSurface(surface);
+    }
+    entries_.push_back(e);
+    cachedSprites_.push_back(&s);
+    s.texture = e;
+  }
+  return e->image.texture ? e->image : SpriteImage{Checker(), {0, 0, 1, 1}};
+}
+
+void FrameDrawer::MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]) {
+  for (int i = 0; i < 4; ++i) {
+    out[i] = {img.uv.x + in[i].x * img.uv.w, img.uv.y + in[i].y * img.uv.h};
+  }
+}
+
+void FrameDrawer::Quad(const SpriteImage& img, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                       SDL_Color c) {
+  SDL_FPoint mapped[4];
+  MapUv(img, uv, mapped);
+  Quad(img.texture, corners, mapped, c);
 }
 
 // ---- batching
@@ -334,7 +355,10 @@ void FrameDrawer::DrawSprite(const Camera& cam, const SpriteRenderer& r) {
                             {q.uv[1].x, q.uv[1].y},
                             {q.uv[2].x, q.uv[2].y},
                             {q.uv[3].x, q.uv[3].y}};
-  WorldQuad(cam, q.visible.data(), SpriteTexture(*r.sprite), uv, ToSdl(r.color));
+  const SpriteImage img = SpriteTexture(*r.sprite);
+  SDL_FPoint mapped[4];
+  MapUv(img, uv, mapped);
+  WorldQuad(cam, q.visible.data(), img.texture, mapped, ToSdl(r.color));
 }
 
 void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {

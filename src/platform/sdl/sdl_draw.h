@@ -45,8 +45,19 @@ class FrameDrawer {
   void FillRect(float x, float y, float w, float h, SDL_Color c);
   void Flush();
 
-  // The texture of a sprite for this renderer (loaded on first use), or the checker.
-  SDL_Texture* SpriteTexture(const Sprite& s);
+  // A sprite's picture for this renderer: the texture and the part of it that holds the
+  // sprite, in texture coordinates. A GPU renderer packs small sprites into shared atlas pages,
+  // so that runs of different sprites batch into one draw call.
+  struct SpriteImage {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect uv{0, 0, 1, 1};
+    explicit operator bool() const { return texture != nullptr; }
+  };
+  // Loaded on first use; the checker when it cannot be loaded.
+  SpriteImage SpriteTexture(const Sprite& s);
+  // A quad of a sprite: `uv` over the sprite, mapped to its part of the texture.
+  void Quad(const SpriteImage& img, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+            SDL_Color c);
 
   // A laid-out piece of rich text: one run of one style on one line, in rendered pixels from
   // the top-left of the block (y down).
@@ -70,8 +81,17 @@ class FrameDrawer {
  private:
   struct SpriteTex {
     SDL_Renderer* owner;
-    SDL_Texture* texture;
+    SpriteImage image;
+    bool packed;  // image.texture is an atlas page, owned by pages_
   };
+  struct AtlasPage {
+    SDL_Texture* texture;
+    int x = 0, shelfY = 0, shelfH = 0;  // the shelf being filled
+  };
+  // Copies the surface into an atlas page; false when it is too large to share one.
+  bool Pack(SDL_Surface* surface, SpriteImage& out);
+  SDL_Texture* MakeTexture(SDL_Surface* surface, const std::string& path);
+  static void MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]);
   int drawCalls_ = 0;
 
   void DrawSprite(const Camera& cam, const SpriteRenderer& r);
@@ -80,7 +100,7 @@ class FrameDrawer {
   // World corners through the camera to screen pixels.
   void WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex, const SDL_FPoint uv[4],
                  SDL_Color c);
-  SDL_Texture* LoadSpriteTexture(const Sprite& s);
+  SDL_Surface* LoadSpriteSurface(const Sprite& s);
   SDL_Texture* Checker();
 
   // SDL 2.26's software triangle filler mis-maps and can crash on large textured triangles, so
@@ -97,6 +117,7 @@ class FrameDrawer {
   TextCache text_;
   std::vector<const Sprite*> cachedSprites_;
   std::vector<SpriteTex*> entries_;
+  std::vector<AtlasPage> pages_;
   SDL_Texture* checker_ = nullptr;
   SDL_Texture* white_ = nullptr;
 

@@ -1,5 +1,6 @@
 // Off-screen and hidden-window drawing targets for benchmarks and tools.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <memory>
 #include <string>
@@ -40,6 +41,20 @@ class Target : public DrawTarget {
     return n;
   }
   int drawCalls() const override { return drawer->drawCalls(); }
+  bool SavePng(const std::string& file) override {
+    drawer->Draw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok =
+        s &&
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+        IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) Log::Write("cannot save " + file + ": " + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    SDL_RenderPresent(renderer);
+    return ok;
+  }
   std::string rendererName() const override {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
