@@ -15,6 +15,7 @@ void ButtonPause::Describe(TypeBuilder& t) {
   t.field("pauseSound", &ButtonPause::pauseSound);
   t.field("isStop", &ButtonPause::isStop);
   t.field("menu", &ButtonPause::menu);
+  t.field("pausedMark", &ButtonPause::pausedMark);
   t.method("OnClick", &ButtonPause::OnClick);
   t.method("pauseGame", &ButtonPause::pauseGame);
   t.method("resumeGame", &ButtonPause::resumeGame);
@@ -38,6 +39,7 @@ void ButtonPause::OnClick() {
 void ButtonPause::pauseGame() {
   AdvertisingSystem::ADShowCpVideoAd();
   isStop = true;
+  if (GameObject* mark = pausedMark.get()) mark->SetActive(true);
   am->PauseAllSounds();
   am->PlaySound(pauseSound, false);
   Time::SetTimeScale(0);
@@ -47,6 +49,7 @@ void ButtonPause::pauseGame() {
 void ButtonPause::resumeGame() {
   AdvertisingSystem::ADShowCpVideoAd();
   isStop = false;
+  if (GameObject* mark = pausedMark.get()) mark->SetActive(false);
   Time::SetTimeScale(1);
   am->ResumeAllSounds();
   am->PlaySound(pauseSound, false);

@@ -21,7 +21,8 @@ class ButtonPause : public Component {
   const AudioClip* pauseSound = nullptr;
   bool isStop = false;
   AudioManager* am = nullptr;
-  Ref<GameObject> menu;  // the in-stage menu an interruption opens (optional)
+  Ref<GameObject> menu;        // the in-stage menu an interruption opens (optional)
+  Ref<GameObject> pausedMark;  // shown while paused, so a still lawn reads as paused
 
   void Awake() override;
   void OnClick();
