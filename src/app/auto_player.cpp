@@ -6,6 +6,7 @@
 
 #include "cards/card.h"
 #include "cards/card_select.h"
+#include "cards/shovel.h"
 #include "core/game_controller.h"
 #include "core/game_model.h"
 #include "core/game_tips.h"
@@ -272,6 +273,25 @@ bool AutoPlayer::CollectSun() {
   return false;
 }
 
+bool AutoPlayer::DigProducerBehind(int row) {
+  GameObject* slot = nullptr;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (Live(go) && go->GetComponent<game::Shovel>()) slot = go;
+  }
+  if (!slot || Covered(slot->transform().position())) return false;
+  for (int col = StageMap::COL_MAX - 1; col >= 0; --col) {
+    const Vec3 cell = StageMap::GetPlantPos(row, col);
+    if (cell.x + 0.4f >= nearestZombie_[row]) continue;  // only cells behind the zombie
+    if (!PlantAt(row, col)) return false;                // a free cell: plant there instead
+    if (RoleOfPlant(PlantAt(row, col)) != Role::Producer) continue;
+    Press(slot->transform().position());
+    pendingRow_ = row;  // the cell press digs it up
+    pendingCol_ = col;
+    return true;
+  }
+  return false;
+}
+
 bool AutoPlayer::Plant() {
   int producers = 0, shooters = 0;
   std::array<int, kRows> rowShooters{}, frontShooter{}, wallCol{};
@@ -329,8 +349,8 @@ bool AutoPlayer::Plant() {
   };
   auto plantShooter = [&](int row, bool hurry = false) {
     // The back two columns are the producers'; never right under the front zombie.
-    int last = std::min(6, static_cast<int>((nearestZombie_[row] + 1.5f) / 0.8f) - 1);
-    int col = freeCol(row, 2, last);
+    const float zx = nearestZombie_[row];
+    int col = freeCol(row, 2, std::min(6, static_cast<int>((zx + 1.5f) / 0.8f) - 1));
     if (col < 0) col = freeCol(row, 1, 1);
     return plant(hurry ? best(Kind::Shooter) : strongest(Kind::Shooter), row, col);
   };
@@ -354,6 +374,8 @@ bool AutoPlayer::Plant() {
   for (int row : kRowOrder) {
     if (zombiesInRow_[row] && nearestZombie_[row] < kLawnEdge && rowShooters[row] == 0) {
       if (plantShooter(row, true)) return true;
+      // No room behind the zombie: dig up a sun producer there to make room for a shooter.
+      if (best(Kind::Shooter) && nearestZombie_[row] > 0.5f && DigProducerBehind(row)) return true;
       // No shooter to hand: a wall stalls the zombie until one is.
       int col = std::min(4, static_cast<int>((nearestZombie_[row] + 1.0f) / 0.8f));
       if (wallCol[row] < 0 && col >= 1 && !PlantAt(row, col) && plant(best(Kind::Wall), row, col))

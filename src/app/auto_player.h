@@ -49,6 +49,8 @@ class AutoPlayer {
   bool PickCards();
   bool CollectSun();
   bool Plant();
+  // Takes the shovel to a sun producer behind the front zombie of `row`.
+  bool DigProducerBehind(int row);
   void Look();
   void CheckEnd(double frameTime);
 
@@ -58,7 +60,7 @@ class AutoPlayer {
   double endTime_ = 0;
   double nextThink_ = 0;
   bool started_ = false;                   // the dialog's start button was pressed
-  int pendingRow_ = -1, pendingCol_ = -1;  // a card was pressed: the cell comes next
+  int pendingRow_ = -1, pendingCol_ = -1;  // a card or the shovel was taken: the cell is next
   size_t audioSeen_ = 0;
 
   // What the last look saw.
