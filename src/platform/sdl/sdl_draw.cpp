@@ -164,9 +164,14 @@ bool ClipRectQuad(const SDL_FPoint p[4], const SDL_FPoint uv[4], float texW, flo
   for (auto [x, y] : {std::pair{0, 0}, {outW, 0}, {outW, outH}, {0, outH}}) {
     const float dx = static_cast<float>(x) - p[0].x, dy = static_cast<float>(y) - p[0].y;
     const float s = (dx * e1x + dy * e1y) / l1, t = (dx * e2x + dy * e2y) / l2;
-    s0 = std::min(s0, s), s1 = std::max(s1, s), t0 = std::min(t0, t), t1 = std::max(t1, t);
+    s0 = std::min(s0, s);
+    s1 = std::max(s1, s);
+    t0 = std::min(t0, t);
+    t1 = std::max(t1, t);
   }
-  s0 = std::max(s0, 0.0f), s1 = std::min(s1, 1.0f), t0 = std::max(t0, 0.0f),
+  s0 = std::max(s0, 0.0f);
+  s1 = std::min(s1, 1.0f);
+  t0 = std::max(t0, 0.0f);
   t1 = std::min(t1, 1.0f);
   if (s0 >= s1 || t0 >= t1) return false;
 
@@ -177,11 +182,16 @@ bool ClipRectQuad(const SDL_FPoint p[4], const SDL_FPoint uv[4], float texW, flo
     auto toTexel = [&](float f) { return (start + f * d) * texels; };
     auto fromTexel = [&](float x) { return (x / texels - start) / d; };
     float na = a, nb = b;
-    if (a > 0)
+    if (a > 0) {
       na = std::max(0.0f, fromTexel(d > 0 ? std::floor(toTexel(a)) : std::ceil(toTexel(a))));
-    if (b < 1)
+    }
+    if (b < 1) {
       nb = std::min(1.0f, fromTexel(d > 0 ? std::ceil(toTexel(b)) : std::floor(toTexel(b))));
-    if ((a - na) * pixels <= maxOverhang && (nb - b) * pixels <= maxOverhang) a = na, b = nb;
+    }
+    if ((a - na) * pixels <= maxOverhang && (nb - b) * pixels <= maxOverhang) {
+      a = na;
+      b = nb;
+    }
   };
   snap(s0, s1, uv[0].x, du, texW, std::sqrt(l1));
   snap(t0, t1, uv[0].y, dv, texH, std::sqrt(l2));
@@ -190,9 +200,11 @@ bool ClipRectQuad(const SDL_FPoint p[4], const SDL_FPoint uv[4], float texW, flo
     return SDL_FPoint{p[0].x + s * e1x + t * e2x, p[0].y + s * e1y + t * e2y};
   };
   auto uvAt = [&](float s, float t) { return SDL_FPoint{uv[0].x + s * du, uv[0].y + t * dv}; };
-  out[0] = at(s0, t0), out[1] = at(s1, t0), out[2] = at(s1, t1), out[3] = at(s0, t1);
-  outUv[0] = uvAt(s0, t0), outUv[1] = uvAt(s1, t0), outUv[2] = uvAt(s1, t1),
-  outUv[3] = uvAt(s0, t1);
+  const float corners[4][2] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+  for (int i = 0; i < 4; ++i) {
+    out[i] = at(corners[i][0], corners[i][1]);
+    outUv[i] = uvAt(corners[i][0], corners[i][1]);
+  }
   return true;
 }
 
