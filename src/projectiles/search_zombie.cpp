@@ -21,43 +21,6 @@ float Distance(Vec3 a, Vec3 b) {
 // A row off the lawn is a caller error; it finds nothing rather than reading past the lists.
 bool OffLawn(int row) { return row < 0 || row >= GameModel::ROWS; }
 
-// The row-band forms by definition: one pass over the row's list in list order. The row index
-// answers the same; debug builds check every indexed answer against these.
-bool ScanAny(const RowList& list, float x, float min, float max) {
-  for (const auto& z : list) {
-    GameObject* go = z.get();
-    if (!go) continue;
-    float dx = go->transform().position().x - x;
-    if (min <= dx && dx <= max) return true;
-  }
-  return false;
-}
-
-GameObject* ScanClosest(const RowList& list, float x, float min, float max) {
-  float best = kFar;
-  GameObject* result = nullptr;
-  for (const auto& z : list) {
-    GameObject* go = z.get();
-    if (!go) continue;
-    float dx = go->transform().position().x - x;
-    if (min <= dx && dx <= max && std::abs(dx) < best) {
-      result = go;
-      best = std::abs(dx);
-    }
-  }
-  return result;
-}
-
-void ScanAll(const RowList& list, float x, float min, float max,
-             std::vector<Ref<GameObject>>& out) {
-  for (const auto& z : list) {
-    GameObject* go = z.get();
-    if (!go) continue;
-    float dx = go->transform().position().x - x;
-    if (min <= dx && dx <= max) out.push_back(go);
-  }
-}
-
 #ifdef NDEBUG
 constexpr bool kCheckIndex = false;
 #else
@@ -88,9 +51,10 @@ bool SearchZombie::IsZombieInRange(int row, float min, float max) const {
   const float x = transform().position().x;
   const RowList& list = Model().zombieList[row];
   const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
-  if (!index) return ScanAny(list, x, min, max);
+  if (!index) return ZombieIndex::ScanAny(list, x, min, max);
   const bool any = ZombieIndex::Any(*index, list, x, min, max);
-  return kCheckIndex ? Checked(any, ScanAny(list, x, min, max), "IsZombieInRange") : any;
+  return kCheckIndex ? Checked(any, ZombieIndex::ScanAny(list, x, min, max), "IsZombieInRange")
+                     : any;
 }
 
 bool SearchZombie::IsZombieInRange(float range) const {
@@ -109,9 +73,11 @@ GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) cons
   const float x = transform().position().x;
   const RowList& list = Model().zombieList[row];
   const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
-  if (!index) return ScanClosest(list, x, min, max);
+  if (!index) return ZombieIndex::ScanClosest(list, x, min, max);
   GameObject* found = ZombieIndex::Closest(*index, list, x, min, max);
-  return kCheckIndex ? Checked(found, ScanClosest(list, x, min, max), "SearchClosetZombie") : found;
+  return kCheckIndex
+             ? Checked(found, ZombieIndex::ScanClosest(list, x, min, max), "SearchClosetZombie")
+             : found;
 }
 
 GameObject* SearchZombie::SearchClosetZombie(float range) const {
@@ -140,13 +106,13 @@ std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(int row, float m
   const RowList& list = Model().zombieList[row];
   const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
   if (!index) {
-    ScanAll(list, x, min, max, out);
+    ZombieIndex::ScanAll(list, x, min, max, out);
     return out;
   }
   ZombieIndex::All(*index, list, x, min, max, out);
   if (kCheckIndex) {
     std::vector<Ref<GameObject>> scanned;
-    ScanAll(list, x, min, max, scanned);
+    ZombieIndex::ScanAll(list, x, min, max, scanned);
     Checked(out, scanned, "SearchZombiesInRange");
   }
   return out;

@@ -170,6 +170,43 @@ void ZombieIndex::Place(Row& r, uint32_t li) {
   r.rank[li] = p;
 }
 
+// ---- the answers by definition ----------------------------------------------------------
+
+bool ZombieIndex::ScanAny(const RowList& list, float x, float min, float max) {
+  for (const auto& z : list) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max) return true;
+  }
+  return false;
+}
+
+GameObject* ZombieIndex::ScanClosest(const RowList& list, float x, float min, float max) {
+  float best = kFar;
+  GameObject* result = nullptr;
+  for (const auto& z : list) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max && std::abs(dx) < best) {
+      result = go;
+      best = std::abs(dx);
+    }
+  }
+  return result;
+}
+
+void ZombieIndex::ScanAll(const RowList& list, float x, float min, float max,
+                          std::vector<Ref<GameObject>>& out) {
+  for (const auto& z : list) {
+    GameObject* go = z.get();
+    if (!go) continue;
+    float dx = go->transform().position().x - x;
+    if (min <= dx && dx <= max) out.push_back(go);
+  }
+}
+
 // ---- the answers ------------------------------------------------------------------------
 // dx = x − sx grows with x, so the zombies with min ≤ dx ≤ max are one run of the order.
 

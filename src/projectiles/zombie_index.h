@@ -24,7 +24,14 @@ class ZombieIndex {
   struct Row;
   const Row* Sync(int row, const RowList& list);
 
-  // The answers over a synced row; `sx` is the searcher's x. Same results as the plain scan.
+  // The row-band answers by definition: one pass over the list in list order, dx = zombie x −
+  // `sx`. What the index must answer; also the answer for rows it cannot follow.
+  static bool ScanAny(const RowList& list, float sx, float min, float max);
+  static GameObject* ScanClosest(const RowList& list, float sx, float min, float max);
+  static void ScanAll(const RowList& list, float sx, float min, float max,
+                      std::vector<Ref<GameObject>>& out);
+
+  // The answers over a synced row; `sx` is the searcher's x. Same results as the scans.
   static bool Any(const Row& r, const RowList& list, float sx, float min, float max);
   static GameObject* Closest(const Row& r, const RowList& list, float sx, float min, float max);
   static void All(const Row& r, const RowList& list, float sx, float min, float max,

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "projectiles/search_zombie.h"
+#include "projectiles/zombie_index.h"
 #include "support/stage_fixture.h"
 
 namespace game {
@@ -11,40 +12,17 @@ namespace {
 
 using testing::StageFixture;
 
+// The definitions: one pass over the row list.
 struct Plain {
   const RowList& list;
   float x;
-  bool Any(float min, float max) const {
-    for (const auto& z : list) {
-      GameObject* go = z.get();
-      if (!go) continue;
-      float dx = go->transform().position().x - x;
-      if (min <= dx && dx <= max) return true;
-    }
-    return false;
-  }
+  bool Any(float min, float max) const { return ZombieIndex::ScanAny(list, x, min, max); }
   GameObject* Closest(float min, float max) const {
-    float best = 10000;
-    GameObject* result = nullptr;
-    for (const auto& z : list) {
-      GameObject* go = z.get();
-      if (!go) continue;
-      float dx = go->transform().position().x - x;
-      if (min <= dx && dx <= max && std::abs(dx) < best) {
-        result = go;
-        best = std::abs(dx);
-      }
-    }
-    return result;
+    return ZombieIndex::ScanClosest(list, x, min, max);
   }
   std::vector<Ref<GameObject>> All(float min, float max) const {
     std::vector<Ref<GameObject>> out;
-    for (const auto& z : list) {
-      GameObject* go = z.get();
-      if (!go) continue;
-      float dx = go->transform().position().x - x;
-      if (min <= dx && dx <= max) out.push_back(go);
-    }
+    ZombieIndex::ScanAll(list, x, min, max, out);
     return out;
   }
 };
