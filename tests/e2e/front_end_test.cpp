@@ -236,6 +236,8 @@ TEST(FrontEnd, PauseFreezesTheStageWhileInputGoesOnAndResumeRestoresIt) {
   ASSERT_EQ(d.size(), 3u);
   EXPECT_EQ(d[0]["timeScale"], 0.0);
   EXPECT_TRUE(Field(d[0], "btn_pause", "ButtonPause")["isStop"]);
+  EXPECT_TRUE(Active(d[0], "pausedMark"));
+  EXPECT_FALSE(Active(d[2], "pausedMark"));
   // Game time, the stage's progress time and every zombie stand still for 4 s...
   EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
   EXPECT_EQ(Field(d[0], "GameController", "GameController")["elapsedTime"],
