@@ -117,8 +117,10 @@ class StageFixture : public ::testing::Test {
   }
 
   // A zombie of `row` standing at x, in the row's list, ordered by its row, as the spawner
-  // leaves it.
-  Zombie MakeZombie(int row, float x, int hp = 100) {
+  // leaves it. Special zombies name their variants of the three components.
+  template <class Move = ZombieMove, class Attack = ZombieAttack, class Healthy = ZombieHealthy>
+  Zombie MakeZombie(int row, float x, int hp = 100,
+                    const AnimatorController* controller = nullptr) {
     Zombie z;
     z.go = engine.CreateObject("Zombie");
     z.go->transform().localPosition = {x, StageMap::GetPlantPos(row, 0).y, 0};
@@ -126,14 +128,14 @@ class StageFixture : public ::testing::Test {
     z.sprite = Add<SpriteRenderer>(body);
     z.sprite->sortingOrder = 0;
     z.animator = Add<Animator>(body);
-    z.animator->controller = Controller();
+    z.animator->controller = controller ? controller : Controller();
     Add<Blink>(body);
     GameObject* shadow = Child(z.go, "shadow");
     z.shadow = Add<SpriteRenderer>(shadow);
     z.shadow->color = {0, 0, 0, 0.5f};
-    z.move = Add<ZombieMove>(z.go);
-    z.attack = Add<ZombieAttack>(z.go);
-    z.healthy = Add<ZombieHealthy>(z.go);
+    z.move = Add<Move>(z.go);
+    z.attack = Add<Attack>(z.go);
+    z.healthy = Add<Healthy>(z.go);
     z.display = Add<ZombieSpriteDisplay>(z.go);
     z.state = Add<AbnormalState>(z.go);
     z.move->row = row;
