@@ -13,13 +13,12 @@ LG_REGISTER_COMPONENT(SearchZombie);
 namespace {
 constexpr float kFar = 10000;  // beyond the lawn: the closest searches start from here
 
-float Distance(Vec3 a, Vec3 b) {
-  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // A row off the lawn is a caller error; it finds nothing rather than reading past the lists.
 bool OffLawn(int row) { return row < 0 || row >= GameModel::ROWS; }
+
+// Any zombie the radius forms can count lies within this of the searcher along x: a distance
+// rounds below |dx| by far less than this slack.
+float Reach(float range) { return range + std::abs(range) * 1e-5f + 1e-6f; }
 
 #ifdef NDEBUG
 constexpr bool kCheckIndex = false;
@@ -57,17 +56,6 @@ bool SearchZombie::IsZombieInRange(int row, float min, float max) const {
                      : any;
 }
 
-bool SearchZombie::IsZombieInRange(float range) const {
-  const Vec3 p = transform().position();
-  for (const auto& list : Model().zombieList) {
-    for (const auto& z : list) {
-      GameObject* go = z.get();
-      if (go && Distance(go->transform().position(), p) <= range) return true;
-    }
-  }
-  return false;
-}
-
 GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) const {
   if (OffLawn(row)) return nullptr;
   const float x = transform().position().x;
@@ -78,24 +66,6 @@ GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) cons
   return kCheckIndex
              ? Checked(found, ZombieIndex::ScanClosest(list, x, min, max), "SearchClosetZombie")
              : found;
-}
-
-GameObject* SearchZombie::SearchClosetZombie(float range) const {
-  const Vec3 p = transform().position();
-  float best = kFar;
-  GameObject* result = nullptr;
-  for (const auto& list : Model().zombieList) {
-    for (const auto& z : list) {
-      GameObject* go = z.get();
-      if (!go) continue;
-      float d = Distance(go->transform().position(), p);
-      if (d < range && d < best) {
-        result = go;
-        best = d;
-      }
-    }
-  }
-  return result;
 }
 
 std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(int row, float min,
@@ -118,15 +88,62 @@ std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(int row, float m
   return out;
 }
 
+// The radius forms read only the zombies that the row index finds within reach along x, in
+// the same order as the definitions.
+
+bool SearchZombie::IsZombieInRange(float range) const {
+  const Vec3 p = transform().position();
+  ZombieIndex& index = ZombieIndex::Instance();
+  bool any = false;
+  for (int row = 0; row < GameModel::ROWS && !any; ++row) {
+    const RowList& list = Model().zombieList[row];
+    for (uint32_t li : index.Near(row, list, p.x, Reach(range))) {
+      GameObject* go = list[li].get();
+      if (go && ZombieIndex::Distance(go->transform().position(), p) <= range) {
+        any = true;
+        break;
+      }
+    }
+  }
+  return kCheckIndex ? Checked(any, ZombieIndex::ScanAnyNear(Model(), p, range), "IsZombieInRange")
+                     : any;
+}
+
+GameObject* SearchZombie::SearchClosetZombie(float range) const {
+  const Vec3 p = transform().position();
+  ZombieIndex& index = ZombieIndex::Instance();
+  float best = kFar;
+  GameObject* result = nullptr;
+  for (int row = 0; row < GameModel::ROWS; ++row) {
+    const RowList& list = Model().zombieList[row];
+    for (uint32_t li : index.Near(row, list, p.x, Reach(range))) {
+      GameObject* go = list[li].get();
+      if (!go) continue;
+      float d = ZombieIndex::Distance(go->transform().position(), p);
+      if (d < range && d < best) {
+        result = go;
+        best = d;
+      }
+    }
+  }
+  return kCheckIndex ? Checked(result, ZombieIndex::ScanClosestNear(Model(), p, range),
+                               "SearchClosetZombie")
+                     : result;
+}
+
 std::vector<Ref<GameObject>> SearchZombie::SearchZombiesInRange(float range) const {
   std::vector<Ref<GameObject>> out;
   const Vec3 p = transform().position();
-  for (const auto& list : Model().zombieList) {
-    for (const auto& z : list) {
-      GameObject* go = z.get();
-      if (go && Distance(go->transform().position(), p) <= range) out.push_back(go);
+  ZombieIndex& index = ZombieIndex::Instance();
+  for (int row = 0; row < GameModel::ROWS; ++row) {
+    const RowList& list = Model().zombieList[row];
+    for (uint32_t li : index.Near(row, list, p.x, Reach(range))) {
+      GameObject* go = list[li].get();
+      if (go && ZombieIndex::Distance(go->transform().position(), p) <= range) out.push_back(go);
     }
   }
+  if (kCheckIndex)
+    Checked(out, ZombieIndex::ScanAllNear(Model(), p, range), "SearchZombiesInRange");
   return out;
 }
 

@@ -207,6 +207,50 @@ void ZombieIndex::ScanAll(const RowList& list, float x, float min, float max,
   }
 }
 
+// The radius forms: rows 0 to 4, each list in list order.
+float ZombieIndex::Distance(Vec3 a, Vec3 b) {
+  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+bool ZombieIndex::ScanAnyNear(const GameModel& model, Vec3 p, float range) {
+  for (const auto& list : model.zombieList) {
+    for (const auto& z : list) {
+      GameObject* go = z.get();
+      if (go && Distance(go->transform().position(), p) <= range) return true;
+    }
+  }
+  return false;
+}
+
+GameObject* ZombieIndex::ScanClosestNear(const GameModel& model, Vec3 p, float range) {
+  float best = kFar;
+  GameObject* result = nullptr;
+  for (const auto& list : model.zombieList) {
+    for (const auto& z : list) {
+      GameObject* go = z.get();
+      if (!go) continue;
+      float d = Distance(go->transform().position(), p);
+      if (d < range && d < best) {
+        result = go;
+        best = d;
+      }
+    }
+  }
+  return result;
+}
+
+std::vector<Ref<GameObject>> ZombieIndex::ScanAllNear(const GameModel& model, Vec3 p, float range) {
+  std::vector<Ref<GameObject>> out;
+  for (const auto& list : model.zombieList) {
+    for (const auto& z : list) {
+      GameObject* go = z.get();
+      if (go && Distance(go->transform().position(), p) <= range) out.push_back(go);
+    }
+  }
+  return out;
+}
+
 // ---- the answers ------------------------------------------------------------------------
 // dx = x − sx grows with x, so the zombies with min ≤ dx ≤ max are one run of the order.
 
@@ -258,6 +302,18 @@ GameObject* ZombieIndex::Closest(const Row& r, const RowList& list, float sx, fl
     if (!consider(*it, std::abs(xs[*it] - sx))) break;
   }
   return found ? list[bestLi].get() : nullptr;
+}
+
+const std::vector<uint32_t>& ZombieIndex::Near(int row, const RowList& list, float sx,
+                                               float reach) {
+  near_.clear();
+  if (const Row* r = Sync(row, list)) {
+    for (auto [it, hi] = InBand(*r, sx, -reach, reach); it != hi; ++it) near_.push_back(*it);
+    std::sort(near_.begin(), near_.end());
+  } else {
+    for (uint32_t li = 0; li < list.size(); ++li) near_.push_back(li);
+  }
+  return near_;
 }
 
 void ZombieIndex::All(const Row& r, const RowList& list, float sx, float min, float max,

@@ -31,6 +31,17 @@ class ZombieIndex {
   static void ScanAll(const RowList& list, float sx, float min, float max,
                       std::vector<Ref<GameObject>>& out);
 
+  // The radius forms by definition, over every row in order: distance = the straight line from
+  // `p` (≤ range counts; the closest needs < range).
+  static float Distance(Vec3 a, Vec3 b);
+  static bool ScanAnyNear(const GameModel& model, Vec3 p, float range);
+  static GameObject* ScanClosestNear(const GameModel& model, Vec3 p, float range);
+  static std::vector<Ref<GameObject>> ScanAllNear(const GameModel& model, Vec3 p, float range);
+
+  // The list indices of row `row`'s entries whose dx from `sx` lies in [-reach, reach] (every
+  // index when the row cannot be followed), in list order; valid until the next call.
+  const std::vector<uint32_t>& Near(int row, const RowList& list, float sx, float reach);
+
   // The answers over a synced row; `sx` is the searcher's x. Same results as the scans.
   static bool Any(const Row& r, const RowList& list, float sx, float min, float max);
   static GameObject* Closest(const Row& r, const RowList& list, float sx, float min, float max);
@@ -62,6 +73,7 @@ class ZombieIndex {
   bool Read(Row& r, const RowList& list, uint32_t li);
 
   Row rows_[GameModel::ROWS];
+  std::vector<uint32_t> near_;
   uint32_t nextBuild_ = 1;
 };
 

@@ -1,6 +1,6 @@
 // The row index against the searches' definitions: random lawns where zombies walk, jump rows,
-// die, enter twice and get parented between the questions, and every row-band answer (ties
-// and order included) is compared with a plain pass over the row list.
+// die, enter twice and get parented between the questions, and every answer of the row-band
+// and radius forms (ties and order included) is compared with a plain pass over the lists.
 #include <random>
 
 #include "projectiles/search_zombie.h"
@@ -95,7 +95,7 @@ class ZombieIndexTest : public StageFixture {
   }
 };
 
-TEST_F(ZombieIndexTest, RowBandAnswersMatchThePlainPassOnRandomLawns) {
+TEST_F(ZombieIndexTest, AnswersMatchThePlainPassOnRandomLawns) {
   GameObject* searcher = engine.CreateObject("Searcher");
   auto* search = searcher->AddComponent<SearchZombie>();
   int lawns = 0, compared = 0, found = 0;
@@ -116,6 +116,15 @@ TEST_F(ZombieIndexTest, RowBandAnswersMatchThePlainPassOnRandomLawns) {
       GameObject* closest = search->SearchClosetZombie(row, min, max);
       ASSERT_EQ(closest, plain.Closest(min, max));
       ASSERT_EQ(search->SearchZombiesInRange(row, min, max), plain.All(min, max));
+      // The radius forms, from a searcher on some row's line or between two.
+      searcher->transform().SetPosition({X(), -2.5f + 0.5f * static_cast<float>(Int(0, 10)), 0});
+      const Vec3 at = searcher->transform().position();
+      const float range = Int(0, 3) == 0 ? static_cast<float>(Int(0, 8)) * 0.25f : X() / 2;
+      SCOPED_TRACE(::testing::Message() << "radius " << range);
+      ASSERT_EQ(search->IsZombieInRange(range), ZombieIndex::ScanAnyNear(model(), at, range));
+      ASSERT_EQ(search->SearchClosetZombie(range),
+                ZombieIndex::ScanClosestNear(model(), at, range));
+      ASSERT_EQ(search->SearchZombiesInRange(range), ZombieIndex::ScanAllNear(model(), at, range));
       ++compared;
       found += closest != nullptr;
     }
