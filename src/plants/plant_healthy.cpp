@@ -106,6 +106,8 @@ void HypnoShroomHealthy::Die() {
   // run would take the next zombie in line.
   if (struck) return;
   struck = true;
+  // Switched off by its sleep: a sleeping hypno-shroom is just eaten.
+  if (!enabled()) return;
   PlantGrow* g = grow.get();
   SearchZombie* s = search.get();
   if (!g || !s || g->row < 0 || g->row >= GameModel::ROWS) return;
