@@ -50,8 +50,8 @@ std::vector<BadCase> Cases() {
        {"scenes/Odd.scene.json", "zombie_giant"}},
       {"missing template named by a field",
        "DayStage",
-       {{"scenes/DayStage.scene.json", DayStageWith("/Zombie3", "zombie_pole")}},
-       {"scenes/DayStage.scene.json", "Zombie3", "zombie_pole"}},
+       {{"scenes/DayStage.scene.json", DayStageWith("/Zombie3", "zombie_yeti")}},
+       {"scenes/DayStage.scene.json", "Zombie3", "zombie_yeti"}},
       // Values that read but that no stage can run with.
       {"play time of 0",
        "DayStage",

@@ -1,0 +1,193 @@
+// The bucket-head, newspaper and pole-vaulting zombie templates on the real assets: their
+// animators, hooks, sprites and sounds working together as they do in a stage.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "cards/plant_grow.h"
+#include "core/game_model.h"
+#include "core/stage_map.h"
+#include "plants/plant_healthy.h"
+#include "platform/animator.h"
+#include "platform/asset_database.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefab.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "zombies/paper_zombie.h"
+#include "zombies/pole_zombie.h"
+#include "zombies/zombie_attack.h"
+#include "zombies/zombie_healthy.h"
+#include "zombies/zombie_move.h"
+
+namespace game {
+namespace {
+
+constexpr int kRow = 2;
+constexpr int kCol = 4;
+
+class SpecialZombies : public ::testing::Test {
+ public:
+  static constexpr double kDt = 1.0 / 64.0;
+
+  SpecialZombies() : engine(EngineConfig{kDt, 7}) {}
+
+  void SetUp() override {
+    Log::SetEcho(false);
+    Random::InitState(7);
+    AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS});
+    GameModel::GetInstance().Clear();
+  }
+  void TearDown() override { GameModel::GetInstance().Clear(); }
+
+  void RunFor(double seconds) { engine.Run(static_cast<int>(seconds / kDt + 0.5)); }
+
+  Engine engine;
+};
+
+// What one zombie of the row meets, and what it looks and sounds like afterwards.
+struct Case {
+  const char* name;
+  const char* prefab;
+  const char* plant;  // planted at [kRow, kCol] unless null
+  float gap;          // zombie's start, right of the plant
+  std::function<void(GameObject* zombie)> act;
+  double after;
+  const char* state;
+  const char* part;  // a child of "zombie" that must show `sprite`
+  const char* sprite;
+  bool plantBitten;
+  bool passedPlant;
+  const char* sound = nullptr;  // one-shot clips it has played
+  const char* sound2 = nullptr;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SpecialZombieCases : public SpecialZombies, public ::testing::WithParamInterface<Case> {};
+
+bool Played(const std::string& clip) {
+  for (const auto& e : AudioSystem::Get()->events())
+    if (e.kind == AudioEvent::Kind::Play && e.clip == clip && !e.loop) return true;
+  return false;
+}
+
+TEST_P(SpecialZombieCases, TemplateWalksEatsAndReacts) {
+  const Case& c = GetParam();
+  const Vec3 cell = StageMap::GetPlantPos(kRow, kCol);
+  PlantHealthy* plant = nullptr;
+  if (c.plant) {
+    GameObject* p = Instantiate(Prefab::Load(c.plant), cell);
+    p->GetComponent<PlantGrow>()->grow(kRow, kCol);
+    plant = p->GetComponent<PlantHealthy>();
+  }
+  GameObject* z = Instantiate(Prefab::Load(c.prefab), cell + Vec3{c.gap, 0, 0});
+  ASSERT_TRUE(z);
+  z->GetComponent<ZombieMove>()->row = kRow;
+  GameModel::GetInstance().zombieList[kRow].push_back(z);
+  const int plantHp = plant ? plant->hp : 0;
+  const float startX = z->transform().position().x;
+  engine.Step();
+  if (c.act) c.act(z);
+  RunFor(c.after);
+
+  GameObject* body = z->transform().Find("zombie");
+  EXPECT_EQ(body->GetComponent<Animator>()->currentState(), c.state);
+  if (c.part) {
+    GameObject* part = body->transform().Find(c.part);
+    ASSERT_TRUE(part);
+    EXPECT_TRUE(part->activeInHierarchy());
+    const Sprite* s = part->GetComponent<SpriteRenderer>()->sprite;
+    EXPECT_EQ(s ? s->name : "", c.sprite);
+  }
+  EXPECT_LT(z->transform().position().x, startX);  // it has come forward either way
+  if (plant) {
+    EXPECT_EQ(plant->hp < plantHp, c.plantBitten);
+    EXPECT_EQ(z->transform().position().x < cell.x, c.passedPlant);
+  }
+  for (const char* clip : {c.sound, c.sound2}) {
+    if (clip) {
+      EXPECT_TRUE(Played(clip)) << clip;
+    }
+  }
+}
+
+// One hit that takes the paper with it.
+void TearPaper(GameObject* z) {
+  auto* healthy = z->GetComponent<PaperZombieHealthy>();
+  healthy->lostPaperRate = 100;
+  healthy->Damage(1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialZombieCases,
+    ::testing::Values(
+        Case{"PaperReadsAsItWalks", "zombie_paper", nullptr, 2, nullptr, 1,
+             "walk_paper", "paper", "paper_0", false, false},
+        Case{"PaperEatsBehindItsPaper", "zombie_paper", "nutwall", 0.5f, nullptr, 1.2,
+             "eat_paper", "paper", "paper_0", true, false},
+        Case{"PaperTearsAndStands", "zombie_paper", nullptr, 2, TearPaper, 0.5,
+             "tear", "paper", "paper_rip_1", false, false, "paper_rip"},
+        Case{"PaperLostMakesItAngry", "zombie_paper", nullptr, 2, TearPaper, 1.5,
+             "angry_walk", "face", "paper_angry", false, false, "paper_rip", "paper_angry"},
+        Case{"AngryPaperEats", "zombie_paper", "nutwall", 0.5f, TearPaper, 2.5,
+             "angry_eat", "face", "paper_angry", true, false, "paper_angry"},
+        Case{"PoleRunsWithItsPole", "zombie_pole", nullptr, 2, nullptr, 0.5,
+             "run", "pole", "pole", false, false},
+        Case{"PoleVaultsANutWall", "zombie_pole", "nutwall", 1.2f, nullptr, 1.4,
+             "vault", "pole", "pole", false, true},
+        Case{"PoleWalksOnAfterTheVault", "zombie_pole", "nutwall", 1.2f, nullptr, 3,
+             "walk", "gear", "pole_gear", false, true},
+        Case{"PoleGivesUpAtATallWallAndEatsIt", "zombie_pole", "tallwall", 1.2f, nullptr, 3,
+             "eat", "gear", "pole_gear", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The pole is dropped at the vault: no later state shows it.
+TEST_F(SpecialZombies, ThePoleIsGoneAfterTheVaultAndAfterGivingUp) {
+  for (const char* wall : {"nutwall", "tallwall"}) {
+    SCOPED_TRACE(wall);
+    const Vec3 cell = StageMap::GetPlantPos(kRow, kCol);
+    GameObject* p = Instantiate(Prefab::Load(wall), cell);
+    p->GetComponent<PlantGrow>()->grow(kRow, kCol);
+    GameObject* z = Instantiate(Prefab::Load("zombie_pole"), cell + Vec3{1.2f, 0, 0});
+    z->GetComponent<ZombieMove>()->row = kRow;
+    RunFor(3);
+    EXPECT_TRUE(z->GetComponent<PoleZombieMove>()->HasJumped());
+    EXPECT_FALSE(z->transform().Find("zombie/pole")->activeInHierarchy());
+    // The body stands on the root again, wherever the vault's arc left it.
+    EXPECT_FLOAT_EQ(z->transform().Find("zombie")->transform().localPosition.y, 0);
+    Destroy(z);
+    Destroy(p);
+    engine.Step();
+    GameModel::GetInstance().Clear();
+  }
+}
+
+// The real bucket-head: metal on the bucket, the ordinary splat once it is off.
+TEST_F(SpecialZombies, BucketHeadSoundsLikeMetalUntilItsBucketIsOff) {
+  GameObject* z = Instantiate(Prefab::Load("zombie_bucket"), StageMap::GetPlantPos(kRow, 8));
+  auto* healthy = z->GetComponent<ZombieHealthy>();
+  auto count = [](const char* clip) {
+    int n = 0;
+    for (const auto& e : AudioSystem::Get()->events())
+      if (e.kind == AudioEvent::Kind::Play && e.clip == clip) ++n;
+    return n;
+  };
+  engine.Step();
+  for (int val : {1000, 100, 10}) {  // 1370 -> 370 -> 270 (still rings) -> 260
+    healthy->Damage(val);
+    RunFor(0.3);
+  }
+  EXPECT_EQ(count("armor_hit"), 2);
+  EXPECT_EQ(count("splat"), 1);
+  EXPECT_EQ(z->transform().Find("zombie")->GetComponent<Animator>()->currentState(), "walk");
+}
+
+}  // namespace
+}  // namespace game
