@@ -365,6 +365,7 @@ TEST_F(Content, PlantPicturesFollowTheirHitPoints) {
       {"garlic", 200, "garlic_1"},         {"garlic", 300, "garlic_2"},
       {"hypnoshroom", 100, "hypnoshroom"},
   };
+  GameModel::GetInstance().inDay = false;  // a mushroom asleep would show its sleeping look
   for (const PlantLook& c : cases) {
     SCOPED_TRACE(std::string(c.prefab) + " -" + std::to_string(c.damage));
     GameObject* p = Make(c.prefab, StageMap::GetPlantPos(1, 2));
@@ -378,6 +379,7 @@ TEST_F(Content, PlantPicturesFollowTheirHitPoints) {
     engine.Step();
     GameModel::GetInstance().Clear();
   }
+  GameModel::GetInstance().inDay = true;
 }
 
 TEST_F(Content, PeashooterBreathesWithItsFeetOnTheGround) {
@@ -393,6 +395,40 @@ TEST_F(Content, PeashooterBreathesWithItsFeetOnTheGround) {
   }
   EXPECT_GT(tallest, 1.03f);
   EXPECT_EQ(SpriteName(p, "plant"), "peashooter_0");
+}
+
+TEST_F(Content, MushroomsSleepByDayUnderFloatingZsAndTheCoffeeBeanWakesThem) {
+  const struct {
+    const char* prefab;
+    const char* awake;
+    const char* asleep;
+  } cases[] = {{"hypnoshroom", "hypnoshroom", "hypnoshroom_sleep"},
+               {"sunshroom", "sunshroom_small", "sunshroom_small_sleep"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    GameModel::GetInstance().inDay = true;
+    GameObject* p = Make(c.prefab, StageMap::GetPlantPos(2, 3));
+    GameObject* zzz = p->transform().Find("plant/zzz");
+    ASSERT_TRUE(zzz);
+    p->GetComponent<PlantGrow>()->grow(2, 3);
+    RunFor(0.5);
+    EXPECT_EQ(SpriteName(p, "plant"), c.asleep);
+    EXPECT_TRUE(zzz->activeSelf());
+    EXPECT_GT(Renderer(p, "plant/zzz")->sortingOrder, Renderer(p, "plant")->sortingOrder);
+
+    GameObject* bean = Make("coffeebean", StageMap::GetPlantPos(2, 3));
+    auto* grow = bean->GetComponent<PlantGrow>();
+    ASSERT_TRUE(grow->canGrowInMap(2, 3));
+    grow->grow(2, 3);
+    RunFor(1.5);
+    EXPECT_EQ(SpriteName(p, "plant"), c.awake);
+    EXPECT_FALSE(zzz->activeSelf());
+    EXPECT_GT(Renderer(bean, "plant")->sortingOrder, Renderer(p, "plant")->sortingOrder);
+    Destroy(p);
+    Destroy(bean);
+    engine.Step();
+    GameModel::GetInstance().Clear();
+  }
 }
 
 }  // namespace
