@@ -1,23 +1,29 @@
 // The bucket-head, newspaper and pole-vaulting zombie templates on the real assets: their
 // animators, hooks, sprites and sounds working together as they do in a stage.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "cards/plant_grow.h"
+#include "content/content_fixture.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "plants/plant_healthy.h"
 #include "platform/animator.h"
-#include "platform/asset_database.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/prefab.h"
-#include "platform/random.h"
+#include "platform/reflect.h"
 #include "platform/render.h"
+#include "support/read_all.h"
 #include "zombies/paper_zombie.h"
 #include "zombies/pole_zombie.h"
 #include "zombies/zombie_attack.h"
@@ -30,24 +36,7 @@ namespace {
 constexpr int kRow = 2;
 constexpr int kCol = 4;
 
-class SpecialZombies : public ::testing::Test {
- public:
-  static constexpr double kDt = 1.0 / 64.0;
-
-  SpecialZombies() : engine(EngineConfig{kDt, 7}) {}
-
-  void SetUp() override {
-    Log::SetEcho(false);
-    Random::InitState(7);
-    AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS});
-    GameModel::GetInstance().Clear();
-  }
-  void TearDown() override { GameModel::GetInstance().Clear(); }
-
-  void RunFor(double seconds) { engine.Run(static_cast<int>(seconds / kDt + 0.5)); }
-
-  Engine engine;
-};
+using SpecialZombies = testing::Content;
 
 // What one zombie of the row meets, and what it looks and sounds like afterwards.
 struct Case {
@@ -187,6 +176,53 @@ TEST_F(SpecialZombies, BucketHeadSoundsLikeMetalUntilItsBucketIsOff) {
   EXPECT_EQ(count("armor_hit"), 2);
   EXPECT_EQ(count("splat"), 1);
   EXPECT_EQ(z->transform().Find("zombie")->GetComponent<Animator>()->currentState(), "walk");
+}
+
+// The look scene of these zombies, run by the game binary with two hits sent by the input
+// script: scene overrides reach the special components and every zombie is where its story
+// says at 2.5 s.
+TEST(SpecialZombiesScene, RunsHeadlessWithEachZombieInItsState) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/lg-special-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  const fs::path look = fs::path(LAWNGUARD_SOURCE_ASSETS) / "../tests/content/look";
+  {
+    std::ofstream script(dir / "hits.txt");
+    script << "0.2 host-message angry Damage\n1.6 host-message tearing Damage\n";
+  }
+  const std::string cmd = std::string("'") + LAWNGUARD_BINARY + "' --headless --assets '" +
+                          look.string() + "' --scene special_zombies --input '" +
+                          (dir / "hits.txt").string() + "' --until 2.5 --dump '" +
+                          (dir / "dump.json").string() + "' 2>/dev/null";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  ASSERT_EQ(WEXITSTATUS(rc), 0) << cmd;
+  const Json dump = Json::parse(lg::testing::ReadAll(dir / "dump.json"));
+  fs::remove_all(dir);
+
+  // Root objects by name, and the state of each one's animator (on its child "zombie").
+  auto root = [&](const std::string& name) -> const Json* {
+    for (const Json& o : dump["objects"])
+      if (o["name"] == name && o["parent"].is_null()) return &o;
+    return nullptr;
+  };
+  auto state = [&](const std::string& name) -> std::string {
+    const Json* r = root(name);
+    if (!r) return "(none)";
+    for (const Json& o : dump["objects"]) {
+      if (o["name"] != "zombie" || o["parent"] != (*r)["id"]) continue;
+      for (const Json& c : o["components"])
+        if (c["type"] == "Animator") return c["state"];
+    }
+    return "(no animator)";
+  };
+  EXPECT_EQ(state("vaulter"), "walk");  // over the peashooter at column 4 (x 1.7)
+  EXPECT_LT((*root("vaulter"))["position"][0].get<float>(), 1.7f);
+  EXPECT_EQ(state("quitter"), "eat");  // in front of the tall wall at column 5 (x 2.5)
+  EXPECT_GT((*root("quitter"))["position"][0].get<float>(), 2.5f);
+  EXPECT_EQ(state("reader"), "walk_paper");
+  EXPECT_EQ(state("angry"), "angry_walk");
+  EXPECT_EQ(state("tearing"), "tear");
 }
 
 }  // namespace

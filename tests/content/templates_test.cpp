@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cards/plant_grow.h"
+#include "content/content_fixture.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "core/sun.h"
@@ -32,38 +33,7 @@
 namespace game {
 namespace {
 
-class Content : public ::testing::Test {
- public:
-  static constexpr double kDt = 1.0 / 64.0;
-
-  Content() : engine(EngineConfig{kDt, 7}) {}
-
-  void SetUp() override {
-    Log::SetEcho(false);
-    Random::InitState(7);
-    AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS});
-    GameModel::GetInstance().Clear();
-  }
-  void TearDown() override { GameModel::GetInstance().Clear(); }
-
-  GameObject* Make(std::string_view name, Vec3 at = {}) {
-    const Prefab* p = Prefab::Load(name);
-    EXPECT_NE(p, nullptr) << name;
-    return p ? Instantiate(p, at) : nullptr;
-  }
-  void RunFor(double seconds) { engine.Run(static_cast<int>(seconds / kDt + 0.5)); }
-
-  static SpriteRenderer* Renderer(GameObject* root, const char* path) {
-    GameObject* go = path[0] ? root->transform().Find(path) : root;
-    return go ? go->GetComponent<SpriteRenderer>() : nullptr;
-  }
-  static std::string SpriteName(GameObject* root, const char* path) {
-    SpriteRenderer* r = Renderer(root, path);
-    return r && r->sprite ? r->sprite->name : "";
-  }
-
-  Engine engine;
-};
+using testing::Content;
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
