@@ -126,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
              "angry_walk", "face", "paper_angry", false, false, "paper_rip", "paper_angry"},
         Case{"AngryPaperEats", "zombie_paper", "nutwall", 0.5f, TearPaper, 2.5,
              "angry_eat", "face", "paper_angry", true, false, "paper_angry"},
+        Case{"AngryPaperLosesAnArmBelow90", "zombie_paper", nullptr, 2,
+             [](GameObject* z) { TearPaper(z); z->GetComponent<ZombieHealthy>()->Damage(320); },
+             1.5, "angry_hurt_walk", "face", "paper_angry", false, false},
         Case{"PoleRunsWithItsPole", "zombie_pole", nullptr, 2, nullptr, 0.5,
              "run", "pole", "pole", false, false},
         Case{"PoleVaultsANutWall", "zombie_pole", "nutwall", 1.2f, nullptr, 1.4,
@@ -133,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PoleWalksOnAfterTheVault", "zombie_pole", "nutwall", 1.2f, nullptr, 3,
              "walk", "gear", "pole_gear", false, true},
         Case{"PoleGivesUpAtATallWallAndEatsIt", "zombie_pole", "tallwall", 1.2f, nullptr, 3,
-             "eat", "gear", "pole_gear", true, false}),
+             "eat", "gear", "pole_gear", true, false},
+        Case{"PoleLosesAnArmAfterTheVault", "zombie_pole", "nutwall", 1.2f,
+             [](GameObject* z) { z->GetComponent<ZombieHealthy>()->Damage(350); }, 3,
+             "hurt_walk", "gear", "pole_gear", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
