@@ -36,7 +36,7 @@ bool CoffeeBeanGrow::canGrowInMap(int _row, int _col) {
   if (!OnGrid(_row, _col)) return false;
   // An awake mushroom would only be sent to sleep once the bean wears off.
   PlantSleep* sleep = SleepIn(model->map[_row][_col].get());
-  return sleep && sleep->IsSleeping();
+  return sleep && sleep->TakesBean();
 }
 
 void CoffeeBeanGrow::grow(int _row, int _col) {
@@ -44,6 +44,7 @@ void CoffeeBeanGrow::grow(int _row, int _col) {
   col = _col;
   PlantSleep* sleep = OnGrid(row, col) ? SleepIn(model->map[row][col].get()) : nullptr;
   sleepPlant = sleep ? &sleep->gameObject() : nullptr;
+  if (sleep) sleep->SetBean(&gameObject());
   if (PlantSpriteDisplay* d = display.get()) d->SetOrderByRow(row);
   effect = StartSequence(TakeEffect());
   SetEnabled(true);

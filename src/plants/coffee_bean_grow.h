@@ -24,7 +24,8 @@ class CoffeeBeanGrow : public PlantGrow {
   float animationTime = 0;                  // seconds of the "destroy" animation
   Ref<GameObject> sleepPlant;               // the mushroom to wake, set by grow
 
-  // A cell whose plant, or whose pumpkin's plant, is a mushroom asleep.
+  // A cell whose plant, or whose pumpkin's plant, is a mushroom asleep and not yet given a
+  // bean.
   bool canGrowInMap(int row, int col) override;
   void grow(int _row, int _col) override;
 

@@ -26,6 +26,9 @@ class PlantSleep : public Component {
   // replaces the sleep an earlier one scheduled.
   void WakeUp(float time);
   bool IsSleeping() const { return sleeping; }
+  // Asleep with no coffee bean on its way: a second bean would only be wasted.
+  bool TakesBean() const { return sleeping && !bean; }
+  void SetBean(GameObject* b) { bean = b; }
 
  private:
   void Sleep();
@@ -34,6 +37,7 @@ class PlantSleep : public Component {
   GameModel* model = nullptr;
   Ref<Animator> animator;  // on the child "plant"; may be missing
   bool sleeping = false;
+  Ref<GameObject> bean;  // the bean that will wake it; empty once the bean is gone
 };
 
 }  // namespace game

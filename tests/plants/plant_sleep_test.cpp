@@ -139,6 +139,9 @@ TEST_F(PlantSleepTest, CoffeeBeanGoesOnlyOntoASleepingMushroomAloneOrInAPumpkin)
   MakeShroom(0, 4);                    //
   MakeShroom(0, 5).sleep->WakeUp(30);  // woken already
   engine.Step();
+  MakeShroom(1, 0);
+  engine.Step();
+  MakeBean()->grow(1, 0);  // a bean on its way already
   model().inDay = false;
   MakeShroom(0, 6);  // a night mushroom, awake
   engine.Step();
@@ -147,8 +150,9 @@ TEST_F(PlantSleepTest, CoffeeBeanGoesOnlyOntoASleepingMushroomAloneOrInAPumpkin)
   struct Case {
     int row, col;
     bool takes;
-  } cases[] = {{0, 0, true},  {0, 1, false}, {0, 2, false}, {0, 3, false},  {0, 4, true},
-               {0, 5, false}, {0, 6, false}, {0, 7, false}, {-1, 0, false}, {0, 9, false}};
+  } cases[] = {{0, 0, true},  {0, 1, false},  {0, 2, false}, {0, 3, false},
+               {0, 4, true},  {0, 5, false},  {0, 6, false}, {0, 7, false},
+               {1, 0, false}, {-1, 0, false}, {0, 9, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "cell " << c.row << "," << c.col);
     EXPECT_EQ(bean->canGrowInMap(c.row, c.col), c.takes);
