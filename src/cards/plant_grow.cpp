@@ -53,6 +53,10 @@ void PlantGrow::grow(int _row, int _col) {
       cell = &gameObject();
     }
   }
+  Settle();
+}
+
+void PlantGrow::Settle() {
   transform().SetPosition(StageMap::GetPlantPos(row, col));
   if (PlantSpriteDisplay* d = display.get()) d->SetOrderByRow(row);
   if (GameObject* s = shadow.get()) s->SetActive(true);

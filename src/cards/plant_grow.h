@@ -42,6 +42,10 @@ class PlantGrow : public Component {
   static constexpr float SOIL_TIME = 0.2f;  // seconds the soil effect stays
 
  protected:
+  // Once in the grid: stands on its cell, orders by row, shows its shadow, plays the soil
+  // effect and sends "AfterGrow".
+  void Settle();
+
   GameModel* model = nullptr;
   Ref<GameObject> shadow;  // the child "shadow"; empty when the template has none
   Ref<PlantSpriteDisplay> display;

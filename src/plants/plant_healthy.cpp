@@ -1,5 +1,6 @@
 #include "plants/plant_healthy.h"
 
+#include "plants/pumpkin_grow.h"
 #include "platform/random.h"
 #include "zombies/zombie_healthy.h"
 #include "zombies/zombie_move.h"
@@ -42,8 +43,17 @@ void PlantHealthy::Damage(int val) { TakeHit(val); }
 
 void PlantHealthy::Die() {
   // A plant that never reached the grid (a preview, a one-shot effect) has no cell to empty.
-  if (PlantGrow* g = grow.get(); g && PlantGrow::OnGrid(g->row, g->col))
-    model->map[g->row][g->col] = nullptr;
+  if (PlantGrow* g = grow.get(); g && PlantGrow::OnGrid(g->row, g->col)) {
+    Ref<GameObject>& cell = model->map[g->row][g->col];
+    // A plant inside a pumpkin (a one-shot plant that has acted) leaves the shell standing in
+    // its cell; emptying the cell would leave the shell drawn but out of the zombies' reach.
+    GameObject* there = cell.get();
+    auto* pumpkin = there ? there->GetComponent<PumpkinGrow>() : nullptr;
+    if (pumpkin && pumpkin != g && pumpkin->innerPlant.get() == &gameObject())
+      pumpkin->innerPlant = nullptr;
+    else
+      cell = nullptr;
+  }
   Destroy(&gameObject());
 }
 

@@ -1,5 +1,8 @@
 #include "plants/pumpkin_grow.h"
 
+#include "core/stage_map.h"
+#include "plants/pumpkin_sprite_display.h"
+
 namespace game {
 
 LG_REGISTER_COMPONENT(PumpkinGrow);
@@ -7,6 +10,29 @@ LG_REGISTER_COMPONENT(PumpkinGrow);
 void PumpkinGrow::Describe(TypeBuilder& t) {
   PlantGrow::Describe(t);
   t.field("innerPlant", &PumpkinGrow::innerPlant);
+}
+
+void PumpkinGrow::Awake() {
+  model = &GameModel::GetInstance();
+  pumpDisplay = GetComponent<PumpkinSpriteDisplay>();
+}
+
+bool PumpkinGrow::canGrowInMap(int _row, int _col) {
+  if (!OnGrid(_row, _col)) return false;
+  GameObject* there = model->map[_row][_col].get();
+  return !there || !there->GetComponent<PumpkinGrow>();
+}
+
+void PumpkinGrow::grow(int _row, int _col) {
+  row = _row;
+  col = _col;
+  if (OnGrid(row, col)) {
+    Ref<GameObject>& cell = model->map[row][col];
+    innerPlant = cell.get();
+    cell = &gameObject();
+  }
+  transform().SetPosition(StageMap::GetPlantPos(row, col));
+  if (PumpkinSpriteDisplay* d = pumpDisplay.get()) d->SetOrderByRow(row);
 }
 
 }  // namespace game
