@@ -59,6 +59,8 @@ void FusePlant::AfterGrow() {
 
 Sequence FusePlant::Explode() {
   co_await WaitSeconds(delayTime);
+  // A mushroom planted by day sleeps with its fuse burnt down, until a coffee bean wakes it.
+  while (!enabled()) co_await NextFrame{};
   if (exploded) co_return;  // a second "AfterGrow" lights a second fuse; one blast only
   exploded = true;
   Blast();

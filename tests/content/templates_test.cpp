@@ -15,6 +15,7 @@
 #include "core/sun.h"
 #include "effects/sorting_order_link.h"
 #include "effects/tweens.h"
+#include "plants/explosive_plants.h"
 #include "plants/plant_healthy.h"
 #include "plants/plant_sprite_display.h"
 #include "platform/animator.h"
@@ -68,8 +69,16 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
     ExpectRealSprites(go, name);
 
     const bool zombie = StartsWith(name, "zombie_");
-    const bool plant = go->GetComponent<PlantGrow>() || go->GetComponent<PlantHealthy>() ||
-                       go->GetComponent<PlantSpriteDisplay>();
+    // A crater holds its cell like a plant but has nothing to bite.
+    const bool crater = go->GetComponent<Crater>();
+    const bool plant =
+        !crater && (go->GetComponent<PlantGrow>() || go->GetComponent<PlantHealthy>() ||
+                    go->GetComponent<PlantSpriteDisplay>());
+    if (crater) {
+      EXPECT_TRUE(go->GetComponent<PlantGrow>());
+      EXPECT_FALSE(go->GetComponent<PlantHealthy>());
+      EXPECT_TRUE(Renderer(go, "plant"));
+    }
     if (zombie) {
       EXPECT_TRUE(go->GetComponent<ZombieMove>());
       EXPECT_TRUE(go->GetComponent<ZombieAttack>());

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "plants/instant_fixture.h"
+#include "plants/plant_sleep.h"
 
 namespace game {
 namespace {
@@ -207,6 +208,40 @@ TEST_F(ExplosivePlantsTest, IceShroomHitsThenFreezesThenSlowsEveryZombieOnTheLaw
     EXPECT_NEAR((x0 - x1) / (s.to - s.from), s.speed, 0.01) << "from " << s.from;
   }
   EXPECT_LE(z.go->transform().position().x, before);
+}
+
+TEST_F(ExplosivePlantsTest, AMushroomPlantedByDaySleepsOnItsFuseUntilACoffeeBeanWakesIt) {
+  struct Case {
+    bool day;
+    double wokenAt;  // 0: never
+    double blastAfter;
+  };
+  for (const Case& c : {Case{false, 0, 1}, Case{true, 0, -1}, Case{true, 4, 4}}) {
+    SCOPED_TRACE(c.day ? "day" : "night");
+    model().Clear();
+    model().inDay = c.day;
+    Zombie z = StillZombie(0, 5.0f);
+    PlantSleep* sleep = nullptr;
+    DoomShroom* d = MakeInstant<DoomShroom>(Controller(), [&](DoomShroom* doom) {
+      sleep = Add<PlantSleep>(&doom->gameObject());
+      sleep->stopBehaviour = {Ref<Component>(doom)};
+    });
+    d->delayTime = 1;
+    const double planted = Now();
+    Plant(d, 2, 2);
+    if (c.wokenAt > 0) {
+      StepTo(planted + c.wokenAt);
+      sleep->WakeUp(30);
+    }
+    StepTo(planted + (c.blastAfter > 0 ? c.blastAfter : 6) - 0.05);
+    EXPECT_TRUE(Alive(z));
+    RunFor(0.1);
+    EXPECT_EQ(Alive(z), c.blastAfter < 0);
+    if (z.ref) Destroy(z.go);
+    if (model().map[2][2]) Destroy(model().map[2][2].get());
+    engine.Step();
+  }
+  model().inDay = true;
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace game::testing {
 class InstantFixture : public StageFixture {
  protected:
   // Not planted yet: set the component's fields, then Plant it.
-  template <class C>
-  C* MakeInstant(const AnimatorController* controller = Controller()) {
+  template <class C, class Extra = void (*)(C*)>
+  C* MakeInstant(
+      const AnimatorController* controller = Controller(), Extra extra = [](C*) {}) {
     GameObject* go = engine.CreateObject("Plant");
     GameObject* picture = Child(go, "plant");
     Add<SpriteRenderer>(picture);
@@ -23,6 +24,7 @@ class InstantFixture : public StageFixture {
     Add<PlantSpriteDisplay>(go);
     Add<SearchZombie>(go);
     C* c = Add<C>(go);
+    extra(c);  // further parts, woken with the rest
     engine.Awaken(*go);
     return c;
   }
