@@ -160,12 +160,15 @@ TEST_F(PlantSleepTest, CoffeeBeanGoesOnlyOntoASleepingMushroomAloneOrInAPumpkin)
 }
 
 TEST_F(PlantSleepTest, BeanWakesTheMushroomForItsDurationThenBothSleepAndGo) {
-  for (bool inPumpkin : {false, true}) {
-    SCOPED_TRACE(inPumpkin ? "in a pumpkin" : "alone");
+  enum class Shell { None, First, Later };  // no pumpkin, planted into one, covered by one
+  for (Shell way : {Shell::None, Shell::First, Shell::Later}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const bool inPumpkin = way != Shell::None;
     model().Clear();
     model().inDay = true;
-    GameObject* shell = inPumpkin ? MakePlain<PumpkinGrow>(2, 3) : nullptr;
+    GameObject* shell = way == Shell::First ? MakePlain<PumpkinGrow>(2, 3) : nullptr;
     Shroom s = MakeShroom(2, 3);
+    if (way == Shell::Later) shell = MakePlain<PumpkinGrow>(2, 3);
     RunFor(2);
     CoffeeBeanGrow* bean = MakeBean();
     Ref<GameObject> beanRef = &bean->gameObject();
