@@ -45,6 +45,9 @@ Role RoleOf(const Prefab* plant) {
   if (!comps || !comps->is_array()) return role;
   for (const Json& c : *comps) {
     const std::string type = c.value("type", "");
+    // Upgrades and shells go only onto other plants; the player plants neither.
+    if (type == "GatlingPeaGrow" || type == "UpgradePlantGrow" || type == "PumpkinGrow")
+      return Role::Other;
     if (type == "PlantSun" || type == "SunShroom") return Role::Producer;
     if (type == "PlantShoot" || type == "SplitPea" || type == "Threepeater" || type == "Starfruit")
       role = Role::Shooter;

@@ -18,6 +18,7 @@
 #include "plants/explosive_plants.h"
 #include "plants/plant_healthy.h"
 #include "plants/plant_sprite_display.h"
+#include "plants/pumpkin_sprite_display.h"
 #include "platform/animator.h"
 #include "platform/asset_database.h"
 #include "platform/engine.h"
@@ -103,8 +104,19 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
     if (plant) {
       EXPECT_TRUE(go->GetComponent<PlantGrow>());
       EXPECT_TRUE(go->GetComponent<PlantHealthy>());
-      EXPECT_TRUE(go->GetComponent<PlantSpriteDisplay>());
-      EXPECT_TRUE(Renderer(go, "plant"));
+      if (go->GetComponent<PumpkinSpriteDisplay>()) {
+        // A shell: its back half behind the plant it covers, its front half over it.
+        SpriteRenderer* back = Renderer(go, "back");
+        SpriteRenderer* front = Renderer(go, "front");
+        ASSERT_TRUE(back && front);
+        go->GetComponent<SpriteDisplay>()->SetOrderByRow(2);
+        EXPECT_LT(back->sortingOrder, SpriteDisplay::RowBand(2));
+        EXPECT_GT(front->sortingOrder, SpriteDisplay::RowBand(2));
+        EXPECT_LT(front->sortingOrder, SpriteDisplay::RowBand(2) + 2) << "under the zombies";
+      } else {
+        EXPECT_TRUE(go->GetComponent<PlantSpriteDisplay>());
+        EXPECT_TRUE(Renderer(go, "plant"));
+      }
       auto* animator = go->GetComponentInChildren<Animator>(true);
       auto* healthy = go->GetComponent<PlantHealthy>();
       if (animator && healthy && animator->HasParameter(Animator::StringToHash("hp"))) {
