@@ -14,6 +14,8 @@ LG_REGISTER_COMPONENT(EatAction);
 LG_REGISTER_COMPONENT(PotatoMine);
 
 namespace {
+constexpr int kOverZombies = 10;
+
 Animator* PictureAnimator(const Component& c) {
   GameObject* picture = c.transform().Find("plant");
   return picture ? picture->GetComponent<Animator>() : nullptr;
@@ -72,6 +74,10 @@ void Squash::Update() {
   Vec3 at = transform().position();
   at.x = zombie->transform().position().x;
   transform().SetPosition(at);
+  // Coming down on the zombie's head: drawn in front of its row's zombies and their armour.
+  if (GameObject* picture = transform().Find("plant"))
+    if (auto* sprite = picture->GetComponent<SpriteRenderer>())
+      sprite->sortingOrder += kOverZombies;
   Fire(animator, "attack");
   Play(findZombie);
   StartSequence("DoEat", DoEat());
