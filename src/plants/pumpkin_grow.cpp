@@ -1,6 +1,7 @@
 #include "plants/pumpkin_grow.h"
 
 #include "core/stage_map.h"
+#include "plants/plant_healthy.h"
 #include "plants/pumpkin_sprite_display.h"
 
 namespace game {
@@ -20,7 +21,9 @@ void PumpkinGrow::Awake() {
 bool PumpkinGrow::canGrowInMap(int _row, int _col) {
   if (!OnGrid(_row, _col)) return false;
   GameObject* there = model->map[_row][_col].get();
-  return !there || !there->GetComponent<PumpkinGrow>();
+  if (!there) return true;
+  // Only plants are covered: a crater holds its cell with no hit points to shield.
+  return !there->GetComponent<PumpkinGrow>() && there->GetComponent<PlantHealthy>();
 }
 
 void PumpkinGrow::grow(int _row, int _col) {

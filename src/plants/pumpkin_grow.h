@@ -18,7 +18,7 @@ class PumpkinGrow : public PlantGrow {
 
   Ref<GameObject> innerPlant;  // the plant inside; empty while the shell is bare
 
-  // Any cell of the grid but one that holds a pumpkin already.
+  // An empty cell of the grid or one holding a plant that is not a pumpkin.
   bool canGrowInMap(int row, int col) override;
   // Covers whatever the cell holds and takes the cell.
   void grow(int _row, int _col) override;

@@ -86,15 +86,18 @@ TEST_F(PumpkinTest, GoesOverAnEmptyCellOrAPlantAndDrawsItsHalvesAroundThePlant) 
     const char* name;
     bool plantThere;
     bool pumpkinThere;
+    bool holeThere;  // something that holds the cell but is no plant, as a crater
     bool accepted;
   };
-  for (const Case& c : {Case{"empty", false, false, true}, Case{"plant", true, false, true},
-                        Case{"pumpkin", false, true, false}}) {
+  for (const Case& c :
+       {Case{"empty", false, false, false, true}, Case{"plant", true, false, false, true},
+        Case{"pumpkin", false, true, false, false}, Case{"crater", false, false, true, false}}) {
     SCOPED_TRACE(c.name);
     model().Clear();
     const int row = 2, col = 3;
     GameObject* plant = c.plantThere ? Tagged("Untagged", row, col) : nullptr;
     if (c.pumpkinThere) MakeShell().grow->grow(row, col);
+    if (c.holeThere) model().map[row][col] = engine.CreateObject("Crater");
     GameObject* before = Cell(row, col);
     Shell s = MakeShell();
     ASSERT_EQ(s.grow->canGrowInMap(row, col), c.accepted);
