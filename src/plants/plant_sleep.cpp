@@ -24,9 +24,11 @@ void PlantSleep::Awake() {
 }
 
 void PlantSleep::AfterGrow() {
-  // Scheduled, not direct: the mushroom's own components enable themselves on this same
-  // message, and the sleep has to come after them.
-  if (model->inDay) Invoke("Sleep", 0);
+  if (!model->inDay) return;
+  // At once for the components that got this message before it, so none of them works in
+  // the frame it was planted; scheduled as well for those that get it after.
+  Sleep();
+  Invoke("Sleep", 0);
 }
 
 void PlantSleep::Sleep() {
