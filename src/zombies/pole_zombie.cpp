@@ -1,5 +1,7 @@
 #include "zombies/pole_zombie.h"
 
+#include "plants/pumpkin_grow.h"
+
 namespace game {
 
 LG_REGISTER_COMPONENT(PoleZombieMove);
@@ -15,6 +17,13 @@ int GiveUpId() {
   return id;
 }
 GameObject* RootOf(Animator& animator) { return animator.transform().parent(); }
+// A pumpkin shell over a tall wall still stops the vault: the wall is what the pole meets.
+bool Unvaultable(GameObject& plant) {
+  if (plant.CompareTag("UnableJump")) return true;
+  const PumpkinGrow* shell = plant.GetComponent<PumpkinGrow>();
+  const GameObject* inner = shell ? shell->innerPlant.get() : nullptr;
+  return inner && inner->CompareTag("UnableJump");
+}
 }  // namespace
 
 void PoleZombieMove::Describe(TypeBuilder& t) {
@@ -37,7 +46,7 @@ void PoleZombieMove::Update() {
   GameObject* plant = a->SearchPlant();
   if (!plant) return;
   Animator* anim = animator.get();
-  if (plant->CompareTag("UnableJump")) {
+  if (Unvaultable(*plant)) {
     if (anim) anim->SetTrigger(GiveUpId());
     a->SetEnabled(true);
   } else if (anim) {

@@ -1,5 +1,9 @@
 #include "zombies/pole_zombie.h"
 
+#include <string>
+
+#include "plants/pumpkin_grow.h"
+
 #include "support/stage_fixture.h"
 #include "zombies/pos_adjust.h"
 
@@ -70,18 +74,29 @@ class PoleZombieTest : public StageFixture {
 TEST_F(PoleZombieTest, RunsPastNothingThenVaultsAnOrdinaryPlantOrGivesUpAtAnUnvaultableOne) {
   struct Case {
     const char* tag;
-    const char* after;  // state after the decision frame
-    double shift;       // x lost in the decision frame beyond the run
-    bool eatsIt;        // the first plant is bitten
+    const char* after;     // state after the decision frame
+    double shift;          // x lost in the decision frame beyond the run
+    bool eatsIt;           // the first plant is bitten
+    bool inShell = false;  // the plant met is a pumpkin shell holding a plant with the tag
   };
   const Case cases[] = {
       {"Untagged", "vault", 1, false},
       {"UnableJump", "walk", 0, true},
+      {"Untagged", "vault", 1, false, true},
+      {"UnableJump", "walk", 0, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tag);
+    SCOPED_TRACE(std::string(c.tag) + (c.inShell ? " in a shell" : ""));
     PlantHealthy* plant = MakePlant(3, 4, 1000);
-    plant->gameObject().tag = c.tag;
+    Ref<GameObject> inner;
+    if (c.inShell) {
+      inner = &MakePlant(-1, 4, 1000)->gameObject();
+      inner->transform().SetPosition(plant->transform().position());
+      inner->tag = c.tag;
+      Add<PumpkinGrow>(&plant->gameObject())->innerPlant = inner;
+    } else {
+      plant->gameObject().tag = c.tag;
+    }
     const float plantX = StageMap::GetPlantPos(3, 4).x;
     Pole p = MakePole(3, plantX + 2);
     EXPECT_FALSE(p.z.attack->enabled());
@@ -113,6 +128,7 @@ TEST_F(PoleZombieTest, RunsPastNothingThenVaultsAnOrdinaryPlantOrGivesUpAtAnUnva
     }
     Destroy(p.z.go);
     Destroy(&plant->gameObject());
+    if (inner) Destroy(inner.get());
     engine.Step();
     model().Clear();
   }
