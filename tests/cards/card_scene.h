@@ -28,17 +28,9 @@
 #include "platform/render.h"
 #include "platform/scene_loader.h"
 #include "platform/screen.h"
+#include "support/after_grow_probe.h"
 
 namespace game {
-
-// Counts the "AfterGrow" messages its object receives.
-class AfterGrowProbe : public Component {
-  LG_COMPONENT(AfterGrowProbe)
- public:
-  static void Describe(TypeBuilder& t) { t.method("AfterGrow", &AfterGrowProbe::AfterGrow); }
-  void AfterGrow() { ++count; }
-  int count = 0;
-};
 
 namespace testing {
 

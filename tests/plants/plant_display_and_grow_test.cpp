@@ -1,17 +1,10 @@
 #include "cards/plant_grow.h"
 #include "plants/plant_sprite_display.h"
+#include "support/after_grow_probe.h"
 #include "support/stage_fixture.h"
 
 namespace game {
 
-// Counts the "AfterGrow" messages its object receives.
-class AfterGrowProbe : public Component {
-  LG_COMPONENT(AfterGrowProbe)
- public:
-  static void Describe(TypeBuilder& t) { t.method("AfterGrow", &AfterGrowProbe::AfterGrow); }
-  void AfterGrow() { ++count; }
-  int count = 0;
-};
 LG_REGISTER_COMPONENT(AfterGrowProbe);
 
 namespace {

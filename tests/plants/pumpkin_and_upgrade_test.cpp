@@ -6,6 +6,7 @@
 #include "plants/pumpkin_healthy.h"
 #include "plants/pumpkin_sprite_display.h"
 #include "plants/upgrade_plant_grow.h"
+#include "support/after_grow_probe.h"
 #include "support/stage_fixture.h"
 
 namespace game {
@@ -13,16 +14,6 @@ namespace {
 
 using testing::StageFixture;
 using testing::Zombie;
-
-// Counts the "AfterGrow" its object receives.
-class GrowCounter : public Component {
-  LG_COMPONENT(GrowCounter)
- public:
-  static void Describe(TypeBuilder& t) { t.method("AfterGrow", &GrowCounter::AfterGrow); }
-  void AfterGrow() { ++count; }
-  int count = 0;
-};
-LG_REGISTER_COMPONENT(GrowCounter);
 
 struct Shell {
   GameObject* go = nullptr;
@@ -74,7 +65,7 @@ class PumpkinTest : public StageFixture {
     if constexpr (requires { grow->targetPlantTag; }) grow->targetPlantTag = target;
     Add<PlantHealthy>(go)->hp = 300;
     Add<PlantSpriteDisplay>(go);
-    Add<GrowCounter>(go);
+    Add<AfterGrowProbe>(go);
     engine.Awaken(*go);
     return grow;
   }
@@ -269,7 +260,7 @@ class UpgradeTest : public PumpkinTest {
     }
     EXPECT_EQ(up->row, row);
     EXPECT_EQ(up->col, col);
-    EXPECT_EQ(up->template GetComponent<GrowCounter>()->count, 1);
+    EXPECT_EQ(up->template GetComponent<AfterGrowProbe>()->count, 1);
     EXPECT_TRUE(up->transform().Find("shadow")->activeSelf());
     EXPECT_EQ(up->transform().Find("plant")->template GetComponent<SpriteRenderer>()->sortingOrder,
               2000);

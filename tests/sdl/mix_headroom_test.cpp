@@ -28,12 +28,12 @@ struct Clip {
 };
 
 bool LoadClip(const fs::path& file, Clip& out) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) return false;
+  if (!SDL_LoadWAV(file.c_str(), &format, &data, &bytes)) return false;
   SDL_AudioCVT cvt;
-  SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate);
+  SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 2, kRate);
   std::vector<Uint8> buffer(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
   std::copy(data, data + bytes, buffer.begin());
   SDL_FreeWAV(data);
