@@ -146,4 +146,8 @@ Sequence AudioManager::DoDestroy(Ref<AudioSource> sound, float delay) {
   std::erase(sounds, sound);
 }
 
+void PlayOneShot(const AudioClip* clip) {
+  if (clip) AudioManager::GetInstance().PlaySound(clip, false);
+}
+
 }  // namespace game

@@ -64,4 +64,7 @@ class AudioManager : public Component {
   void PlaySoundNamed(std::string clip) { PlaySound(AudioClip::Load(clip), false); }
 };
 
+// A one-shot sound through the manager; a clip left empty in a template plays nothing.
+void PlayOneShot(const AudioClip* clip);
+
 }  // namespace game

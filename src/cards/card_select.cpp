@@ -81,7 +81,7 @@ void CardSelect::Toggle(GameObject& dialogCard) {
     selectedCards.push_back(&dialogCard);
     if (card) card->SetSprite(false);
   }
-  if (pickSound) AudioManager::GetInstance().PlaySound(pickSound, false);
+  PlayOneShot(pickSound);
   UpdateCardBar();
 }
 

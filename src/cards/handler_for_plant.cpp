@@ -26,9 +26,6 @@ void HandlerForPlant::Describe(TypeBuilder& t) {
 }
 
 namespace {
-void Play(const AudioClip* clip) {
-  if (clip) AudioManager::GetInstance().PlaySound(clip, false);
-}
 
 // A copy of the card's plant, parked off screen; it knows the card's price for its refund.
 GameObject* MakePlant(const Card& card) {
@@ -82,7 +79,7 @@ void HandlerForPlant::HandleMouseDownForPlant() {
       CancelSelectdCard();
       if (target.CompareTag("Card")) {
         target.SendMessage("OnSelect");
-        Play(seedLift);
+        PlayOneShot(seedLift);
       }
     } else if (carrying()) {
       if (row == -1) {
@@ -99,7 +96,7 @@ void HandlerForPlant::Plant() {
   GameObject* carried = selectedPlant.get();
   carried->transform().SetPosition(StageMap::GetPlantPos(row, col));
   if (auto* grow = carried->GetComponent<PlantGrow>()) grow->grow(row, col);
-  Play(plantGrow);
+  PlayOneShot(plantGrow);
   selectedPlant.Reset();
   if (GameObject* preview = tempPlant.get()) Destroy(preview);
   tempPlant.Reset();
@@ -116,7 +113,7 @@ void HandlerForPlant::CancelSelectdCard() {
   selectedPlant.Reset();
   card->state &= ~Card::SELECTED;
   selectedCard.Reset();
-  Play(seedCancel);
+  PlayOneShot(seedCancel);
 }
 
 }  // namespace game

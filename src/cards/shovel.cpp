@@ -49,9 +49,6 @@ void HandlerForShovel::Describe(TypeBuilder& t) {
 }
 
 namespace {
-void Play(const AudioClip* clip) {
-  if (clip) AudioManager::GetInstance().PlaySound(clip, false);
-}
 void SetAlpha(GameObject* plant, float a) {
   if (auto* d = plant ? plant->GetComponent<SpriteDisplay>() : nullptr) d->SetAlpha(a);
 }
@@ -93,12 +90,12 @@ void HandlerForShovel::HandleMouseDownForShovel() {
       CancelSelectedShovel();
       if (auto* s = slot->GetComponent<Shovel>()) shovel = s->shovel;
       slot->SendMessage("OnSelect");
-      Play(shovelLift);
+      PlayOneShot(shovelLift);
     } else if (shovel) {
       if (GameObject* plant = selectedPlant.get()) {
         selectedPlant.Reset();
         if (auto* grow = plant->GetComponent<PlantGrow>()) grow->Sell();
-        Play(shovelDig);
+        PlayOneShot(shovelDig);
       } else {
         CancelSelectedShovel();
       }
@@ -113,7 +110,7 @@ void HandlerForShovel::CancelSelectedShovel() {
     if (auto* s = slot->GetComponent<Shovel>()) s->CancelSelected();
   }
   shovel.Reset();
-  Play(shovelCancel);
+  PlayOneShot(shovelCancel);
   SetAlpha(selectedPlant.get(), 1);
   selectedPlant.Reset();
 }

@@ -84,9 +84,7 @@ void GameController::SetHandlersEnabled(bool on) {
   if (auto* shovel = GetComponent<HandlerForShovel>()) shovel->SetEnabled(on);
 }
 
-void GameController::PlaySound(const AudioClip* clip) {
-  if (clip) AudioManager::GetInstance().PlaySound(clip, false);
-}
+void GameController::PlaySound(const AudioClip* clip) { PlayOneShot(clip); }
 
 void GameController::Start() {
   model->Clear();

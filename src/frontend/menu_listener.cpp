@@ -27,9 +27,7 @@ void MenuListener::OnQuitBtn() {
   Application::Quit();
 }
 
-void MenuListener::PlayClickSound() {
-  if (clickSound) AudioManager::GetInstance().PlaySound(clickSound, false);
-}
+void MenuListener::PlayClickSound() { PlayOneShot(clickSound); }
 
 void MainView::Describe(TypeBuilder& t) { t.method("Hide", &MainView::Hide); }
 

@@ -71,7 +71,7 @@ void CoffeeBeanGrow::DoDestroy() {
   ended = true;
   if (Animator* a = animator.get()) a->SetTrigger("destroy");
   Destroy(&gameObject(), animationTime);
-  if (destroySound) AudioManager::GetInstance().PlaySound(destroySound, false);
+  PlayOneShot(destroySound);
 }
 
 }  // namespace game

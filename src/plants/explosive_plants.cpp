@@ -84,9 +84,7 @@ GameObject* FusePlant::PlaceEffect(Vec3 at, float life, bool inFront) {
   return PlaceBlastPicture(effect, at, *this, life, inFront);
 }
 
-void FusePlant::PlayBlast() const {
-  if (explodeSound) AudioManager::GetInstance().PlaySound(explodeSound, false);
-}
+void FusePlant::PlayBlast() const { PlayOneShot(explodeSound); }
 
 void FusePlant::DieNow() {
   if (auto* h = GetComponent<PlantHealthy>())

@@ -1,5 +1,6 @@
 #include "plants/fume_shroom.h"
 
+#include "audio/audio_manager.h"
 #include "plants/shooter.h"
 #include "platform/render.h"
 #include "projectiles/fume_bullets.h"
@@ -42,7 +43,7 @@ void FumeShroom::Update() {
   PlantGrow* g = grow.get();
   SearchZombie* s = search.get();
   if (!g || !s || !ZombieNear(*s, g->row)) return;
-  PlayShot(shootSound);
+  PlayOneShot(shootSound);
   StartSequence(Shoot());
   cdTime = cd;
 }

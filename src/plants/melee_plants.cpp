@@ -21,10 +21,6 @@ Animator* PictureAnimator(const Component& c) {
   return picture ? picture->GetComponent<Animator>() : nullptr;
 }
 
-void Play(const AudioClip* clip) {
-  if (clip) AudioManager::GetInstance().PlaySound(clip, false);
-}
-
 void Fire(const Ref<Animator>& a, const char* trigger) {
   if (Animator* an = a.get()) an->SetTrigger(trigger);
 }
@@ -79,7 +75,7 @@ void Squash::Update() {
     if (auto* sprite = picture->GetComponent<SpriteRenderer>())
       sprite->sortingOrder += kOverZombies;
   Fire(animator, "attack");
-  Play(findZombie);
+  PlayOneShot(findZombie);
   StartSequence("DoEat", DoEat());
   SetEnabled(false);
 }
@@ -127,7 +123,7 @@ void Chomper::Update() {
   Invoke("ChompSound", kChompDelay);
 }
 
-void Chomper::ChompSound() { Play(chompSound); }
+void Chomper::ChompSound() { PlayOneShot(chompSound); }
 
 void Chomper::DoEat() {
   const int row = RowOf(grow);
@@ -198,7 +194,7 @@ void PotatoMine::Update() {
     if (GameObject* go = z.get()) EatZombie(*go);
   Fire(animator, "boom");
   PlaceBlastPicture(effect, transform().position() + effectOffset, *this, destroyTime);
-  Play(explodeSound);
+  PlayOneShot(explodeSound);
   Invoke("DoDestroy", destroyTime);
   SetEnabled(false);
 }

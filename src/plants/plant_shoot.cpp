@@ -1,5 +1,6 @@
 #include "plants/plant_shoot.h"
 
+#include "audio/audio_manager.h"
 #include "plants/shooter.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void PlantShoot::Update() {
   PlantGrow* g = grow.get();
   SearchZombie* s = search.get();
   if (!g || !s || !s->IsZombieInRange(g->row, 0, range)) return;
-  PlayShot(shootSound);
+  PlayOneShot(shootSound);
   StartSequence(Shoot());
   cdTime = cd;
 }

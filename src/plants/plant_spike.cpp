@@ -1,5 +1,6 @@
 #include "plants/plant_spike.h"
 
+#include "audio/audio_manager.h"
 #include "plants/shooter.h"
 #include "zombies/zombie_healthy.h"
 
@@ -34,7 +35,7 @@ void PlantSpike::Update() {
   // A snapshot: a kill takes its zombie out of the live row list.
   const auto zombies = s->SearchZombiesInRange(g->row, -range, range);
   if (zombies.empty()) return;
-  PlayShot(attackSound);
+  PlayOneShot(attackSound);
   for (const Ref<GameObject>& z : zombies) {
     if (GameObject* go = z.get()) {
       if (auto* healthy = go->GetComponent<ZombieHealthy>()) healthy->Damage(atk);

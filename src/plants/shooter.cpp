@@ -1,13 +1,8 @@
 #include "plants/shooter.h"
 
-#include "audio/audio_manager.h"
 #include "platform/render.h"
 
 namespace game {
-
-void PlayShot(const AudioClip* sound) {
-  if (sound) AudioManager::GetInstance().PlaySound(sound, false);
-}
 
 GameObject* FireRowBullet(const Prefab* bullet, Vec3 at, int row) {
   if (!bullet) return nullptr;

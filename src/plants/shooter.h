@@ -19,9 +19,6 @@ inline bool CooledDown(float& cdTime) {
   return true;
 }
 
-// Plays a shooter's firing sound, when it has one.
-void PlayShot(const AudioClip* sound);
-
 // A bullet made at `at`, entered in `row` and drawn one above that row's plants. Returns the
 // bullet's object (nullptr without a template).
 GameObject* FireRowBullet(const Prefab* bullet, Vec3 at, int row);

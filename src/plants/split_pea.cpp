@@ -1,5 +1,6 @@
 #include "plants/split_pea.h"
 
+#include "audio/audio_manager.h"
 #include "plants/shooter.h"
 
 namespace game {
@@ -27,12 +28,12 @@ void SplitPea::Update() {
   SearchZombie* s = search.get();
   if (!g || !s) return;
   if (CooledDown(rightCdTime) && s->IsZombieInRange(g->row, 0, range)) {
-    PlayShot(shootSound);
+    PlayOneShot(shootSound);
     RightShoot();
     rightCdTime = cd;
   }
   if (CooledDown(leftCdTime) && s->IsZombieInRange(g->row, -range, 0)) {
-    PlayShot(shootSound);
+    PlayOneShot(shootSound);
     LeftShoot();
     leftCdTime = cd;
   }

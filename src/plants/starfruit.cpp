@@ -1,5 +1,6 @@
 #include "plants/starfruit.h"
 
+#include "audio/audio_manager.h"
 #include "plants/shooter.h"
 #include "projectiles/start_bullet.h"
 
@@ -29,7 +30,7 @@ void Starfruit::Update() {
   if (!CooledDown(cdTime)) return;
   SearchZombie* s = search.get();
   if (!s || !s->IsZombieInRange(range)) return;
-  PlayShot(shootSound);
+  PlayOneShot(shootSound);
   Shoot();
   cdTime = cd;
 }

@@ -1,5 +1,6 @@
 #include "plants/threepeater.h"
 
+#include "audio/audio_manager.h"
 #include "core/game_model.h"
 #include "effects/tweens.h"
 #include "plants/shooter.h"
@@ -42,7 +43,7 @@ void Threepeater::Update() {
     }
   }
   if (!any) return;
-  PlayShot(shootSound);
+  PlayOneShot(shootSound);
   Shoot();
   cdTime = cd;
 }

@@ -30,7 +30,7 @@ void PaperZombieHealthy::Damage(int val) {
   if (Random::Range(0, 100) >= lostPaperRate) return;
   hasLostPaper = true;
   if (Animator* a = animator.get()) a->SetTrigger(LostPaperId());
-  if (paperRip) AudioManager::GetInstance().PlaySound(paperRip, false);
+  PlayOneShot(paperRip);
 }
 
 void PaperZombieMove::Describe(TypeBuilder& t) {
@@ -58,7 +58,7 @@ void LostPaperAction::OnStateExit(Animator& animator) {
   if (!root) return;
   if (auto* move = root->GetComponent<PaperZombieMove>()) move->speed = move->angrySpeed;
   if (auto* attack = root->GetComponent<PaperZombieAttack>()) attack->cd = attack->angryCd;
-  if (angrySound) AudioManager::GetInstance().PlaySound(angrySound, false);
+  PlayOneShot(angrySound);
 }
 
 }  // namespace game
