@@ -26,7 +26,6 @@ void HandlerForPlant::Describe(TypeBuilder& t) {
 }
 
 namespace {
-
 // A copy of the card's plant, parked off screen; it knows the card's price for its refund.
 GameObject* MakePlant(const Card& card) {
   GameObject* go = Instantiate(card.plant, HandlerForPlant::PARKED);
