@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,37 @@ TEST_F(SpecialZombies, ThePoleIsGoneAfterTheVaultAndAfterGivingUp) {
     engine.Step();
     GameModel::GetInstance().Clear();
   }
+}
+
+// The vault moves the root past the plant at once while the body swings over it: the shadow
+// must stay on the ground under the body all the way, smaller while the body is up.
+TEST_F(SpecialZombies, TheVaultersShadowStaysOnTheGroundUnderItsBody) {
+  const Vec3 cell = StageMap::GetPlantPos(kRow, kCol);
+  GameObject* p = Instantiate(Prefab::Load("nutwall"), cell);
+  p->GetComponent<PlantGrow>()->grow(kRow, kCol);
+  GameObject* z = Instantiate(Prefab::Load("zombie_pole"), cell + Vec3{1.2f, 0, 0});
+  z->GetComponent<ZombieMove>()->row = kRow;
+  GameModel::GetInstance().zombieList[kRow].push_back(z);
+  GameObject* bodyObject = z->transform().Find("zombie");
+  Transform& body = bodyObject->transform();
+  Transform& shadow = z->transform().Find("shadow")->transform();
+  engine.Step();
+  const float ground = shadow.position().y;
+  const float offset = shadow.position().x - body.position().x;
+  const float size = shadow.localScale.x;
+  bool vaulted = false;
+  float smallest = size;
+  for (int frame = 0; frame < 3 * 64; ++frame) {
+    engine.Step();
+    vaulted |= bodyObject->GetComponent<Animator>()->currentState() == "vault";
+    ASSERT_NEAR(shadow.position().y, ground, 1e-4f) << "frame " << frame;
+    ASSERT_NEAR(shadow.position().x - body.position().x, offset, 1e-4f) << "frame " << frame;
+    smallest = std::min(smallest, shadow.localScale.x);
+  }
+  EXPECT_TRUE(vaulted);
+  EXPECT_LT(z->transform().position().x, cell.x);
+  EXPECT_LT(smallest, 0.8f * size);                      // high in the arc
+  EXPECT_NEAR(shadow.localScale.x, size, 0.05f * size);  // back on its feet
 }
 
 // The real bucket-head: metal on the bucket, the ordinary splat once it is off.
