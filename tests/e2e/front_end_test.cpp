@@ -5,10 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "platform/asset_database.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+#include "platform/screen.h"
+#include "platform/store.h"
+#include "platform/ui.h"
 
 namespace e2e {
 namespace {
@@ -112,11 +122,13 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
                              "8.5 press-ui Canvas/Stage2\n"  // locked: stays on the map
                              "9.2 press-ui Canvas/DayStage\n"
                              "15.5 press-ui Canvas/CardInfoView/bg/close\n"
-                             "16.6 press-ui Canvas/almanac_2\n"
-                             "16.8 key Escape\n"   // closes the almanac
-                             "17.2 key Escape\n";  // back to the main menu
-  const json d = g.Play(script, {5, 6.9, 7.2, 9, 10, 15, 16.5, 16.7, 17, 17.5}, 17.5);
-  ASSERT_EQ(d.size(), 10u);
+                             "16.6 press-ui Canvas/btn_almanac\n"
+                             "16.7 press-ui Canvas/Almanac/almanac_2\n"
+                             "16.9 key Escape\n"   // closes the plant's page
+                             "17.1 key Escape\n"   // closes the almanac
+                             "17.3 key Escape\n";  // back to the main menu
+  const json d = g.Play(script, {5, 6.9, 7.2, 9, 10, 15, 16.5, 16.8, 17, 17.2, 17.5}, 17.5);
+  ASSERT_EQ(d.size(), 11u);
 
   // Filling: the start button cannot be pressed yet; once full it says "开始游戏".
   EXPECT_EQ(d[0]["scene"], "Loading");
@@ -153,37 +165,147 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
   EXPECT_EQ(ReadJson(g.dir / "store.json")["Level"], 2);
   EXPECT_EQ(Played(d[6], "bgm_menu"), 2) << "the map plays the menu tune again";
 
-  // The back key closes the almanac first, then steps back to the main menu.
+  // The almanac's page of plant 2 over the almanac; the back key closes the page, then the
+  // almanac, then steps back to the main menu.
+  EXPECT_FALSE(Active(d[6], "Almanac"));
+  EXPECT_TRUE(Active(d[7], "Almanac"));
   EXPECT_TRUE(Active(d[7], "CardInfoView"));
   EXPECT_EQ(TextOf(d[7], "bg", "title"), "植物说明");
+  EXPECT_EQ(Field(d[7], "card", "Image")["sprite"], "2");
   EXPECT_FALSE(Active(d[8], "CardInfoView"));
-  EXPECT_EQ(d[8]["scene"], "Map");
-  EXPECT_EQ(d[9]["scene"], "MainScene");
+  EXPECT_TRUE(Active(d[8], "Almanac"));
+  EXPECT_FALSE(Active(d[9], "Almanac"));
+  EXPECT_EQ(d[9]["scene"], "Map");
+  EXPECT_EQ(d[10]["scene"], "MainScene");
 }
 
+// The map's stage buttons by the stage number that opens them: the campaign in order, the free
+// garden and the sun practice from the start, the free night lawn once the nights begin.
+struct MapStage {
+  const char* scene;
+  int level;
+};
+constexpr MapStage kMapStages[] = {
+    {"Stage1", 1},   {"Stage2", 2},     {"Stage3", 3},    {"Stage4", 4},
+    {"Stage5", 5},   {"Stage6", 6},     {"Stage7", 7},    {"Stage8", 8},
+    {"DayStage", 1}, {"NightStage", 4}, {"DemoStage", 1},
+};
+
 TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
-  // The campaign's buttons by their stage number; the side stages are open from the start.
-  const char* campaign[] = {"Stage1", "Stage2", "Stage3", "NightStage"};
-  for (int stored : {0, 1, 3, 4, 9}) {
+  for (int stored : {0, 1, 3, 4, 7, 8, 9}) {
     SCOPED_TRACE(stored);
     Game g;
     if (stored) g.dir.Put("store.json", "{\"Level\": " + std::to_string(stored) + "}");
     const json d = g.Play(kToMap, {8.5}, 8.5);
     ASSERT_EQ(d.size(), 1u);
     ASSERT_EQ(d[0]["scene"], "Map");
-    int open = 0;
-    for (int level = 1; level <= 4; ++level) {
-      const bool unlocked = level <= std::max(stored, 1);
-      EXPECT_EQ(Field(d[0], campaign[level - 1], "Button")["interactable"], unlocked)
-          << campaign[level - 1];
-      open += unlocked;
+    for (const MapStage& s : kMapStages) {
+      const bool unlocked = s.level <= std::max(stored, 1);
+      EXPECT_EQ(Field(d[0], s.scene, "Button")["interactable"], unlocked) << s.scene;
+      const json& button = One(d[0], s.scene);
+      bool lockShown = false;
+      for (const auto& o : d[0]["objects"]) {
+        if (o["name"] == "lock" && o["parent"] == button["id"]) lockShown = o["activeInHierarchy"];
+      }
+      EXPECT_EQ(lockShown, !unlocked) << s.scene;
     }
-    EXPECT_TRUE(Field(d[0], "DayStage", "Button")["interactable"]);
-    EXPECT_TRUE(Field(d[0], "DemoStage", "Button")["interactable"]);
-    int locks = 0;
-    for (const json* o : Objects(d[0], "lock")) locks += (*o)["activeInHierarchy"].get<bool>();
-    EXPECT_EQ(locks, 4 - open);
   }
+}
+
+// The map's data against the game's: each stage button opens a scene of the build with its own
+// lock, the campaign stage it stands for releases the next one and a free lawn releases nothing
+// beyond what opened it; the almanac holds one card per carddata row, each opening its own row.
+json SourceAsset(const std::string& rel) {
+  return ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / rel);
+}
+
+void EachObject(const json& objects, const std::string& parent,
+                const std::function<void(const json&, const std::string&)>& visit) {
+  for (const auto& o : objects) {
+    const std::string path =
+        parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+    visit(o, path);
+    if (o.contains("children")) EachObject(o["children"], path, visit);
+  }
+}
+const json* Component(const json& o, std::string_view type) {
+  if (!o.contains("components")) return nullptr;
+  return ComponentOf(o, type);
+}
+const json* Handler(const json& button, std::string_view method) {
+  for (const auto& h : button["onClick"]) {
+    if (h["method"] == method) return &h;
+  }
+  return nullptr;
+}
+
+TEST(FrontEnd, EveryMapButtonOpensAStageOfTheBuildOrAPlantOfTheAlmanac) {
+  const json map = SourceAsset("scenes/Map.scene.json");
+  const json build = SourceAsset("scenes/build.json");
+  const json rows = SourceAsset("text/carddata.json")["cardInfos"];
+  std::map<std::string, int> levels;  // scene → Level of its button
+  std::vector<int> cards;
+  EachObject(map["objects"], "", [&](const json& o, const std::string& path) {
+    SCOPED_TRACE(path);
+    if (const json* lock = Component(o, "LevelManagerUnlocked")) {
+      const json* select =
+          Component(o, "Button") ? Handler(*Component(o, "Button"), "LevelSelect") : nullptr;
+      ASSERT_TRUE(select);
+      EXPECT_EQ((*select)["object"], path);
+      const std::string scene = (*select)["arg"];
+      EXPECT_NE(std::find(build.begin(), build.end(), scene), build.end())
+          << scene << " is not in build.json";
+      EXPECT_EQ((*lock)["Image"]["object"], path + "/lock");
+      EXPECT_TRUE(levels.emplace(scene, (*lock)["Level"].get<int>()).second)
+          << "two buttons for " << scene;
+    }
+    if (const json* open = Component(o, "OpenScreen")) {
+      const int id = (*open)["cardId"];
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, static_cast<int>(rows.size()));
+      const json* show =
+          Component(o, "Button") ? Handler(*Component(o, "Button"), "GoToNextScreen") : nullptr;
+      ASSERT_TRUE(show);
+      EXPECT_EQ((*show)["object"], path);
+      EXPECT_EQ((*Component(o, "Image"))["sprite"], std::to_string(id));
+      int costs = 0;  // the price printed on the card is the row's
+      for (const auto& child : o["children"]) {
+        if (child["name"] != "cost") continue;
+        EXPECT_EQ((*Component(child, "Text"))["text"], rows[id]["COST"]);
+        ++costs;
+      }
+      EXPECT_EQ(costs, 1);
+      cards.push_back(id);
+    }
+  });
+  // Every scene of the build but the front end's has its button, at the number above.
+  std::map<std::string, int> expected;
+  for (const MapStage& s : kMapStages) expected[s.scene] = s.level;
+  for (const auto& scene : build) {
+    if (scene != "Loading" && scene != "MainScene" && scene != "Map") {
+      EXPECT_TRUE(expected.count(scene.get<std::string>())) << scene << " has no place on the map";
+    }
+  }
+  EXPECT_EQ(levels, expected);
+  for (const MapStage& s : kMapStages) {
+    SCOPED_TRACE(s.scene);
+    int released = -1;
+    EachObject(SourceAsset(std::string("scenes/") + s.scene + ".scene.json")["objects"], "",
+               [&](const json& o, const std::string&) {
+                 if (const json* c = Component(o, "GameController"))
+                   released = (*c)["releasedLevel"];
+               });
+    const bool campaign = std::string_view(s.scene).starts_with("Stage");
+    if (campaign) {
+      EXPECT_EQ(released, s.level + 1);
+    } else {
+      EXPECT_LE(released, s.level);
+    }
+  }
+  std::sort(cards.begin(), cards.end());
+  std::vector<int> all(rows.size());
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(cards, all) << "the almanac shows each plant once";
 }
 
 // A stage whose one zombie walks row 2 with no mower: lost after about 45 s.
@@ -368,6 +490,93 @@ TEST(FrontEnd, TheMenuMusicRestsInTheBackgroundAndGoesOnOnReturn) {
   // The interstitial asked for at start, through the stand-in.
   EXPECT_TRUE(Logged(d[0], "interstitial: prepare lawnguard-stage-interstitial"));
   EXPECT_TRUE(Logged(d[0], "interstitial: show lawnguard-stage-interstitial"));
+}
+
+// The map on the screens players hold: every button of the map, and of the open almanac, lies
+// on screen and apart from the others of its layer; on a phone held sideways it is large enough
+// for a finger (at least 7 % of the short side, about 5 mm). 4:3 is a tablet's shape, and a
+// phone held upright sees the map letterboxed, smaller.
+class MapLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lg::Log::SetEcho(false);
+    lg::PlayerPrefs::SetCurrent(&store_);
+    lg::AssetDatabase::Instance().SetFolders({LAWNGUARD_SOURCE_ASSETS, LAWNGUARD_GENERATED_ASSETS});
+  }
+  void TearDown() override {
+    lg::AssetDatabase::Instance().SetFolders({});
+    lg::PlayerPrefs::SetCurrent(nullptr);
+    lg::Screen::SetSize(1280, 720);
+  }
+  lg::KeyValueStore store_;
+};
+
+struct Placed {
+  std::string name;
+  lg::Rect rect;
+};
+void CollectButtons(lg::GameObject& go, std::vector<Placed>& out) {
+  if (!go.activeInHierarchy()) return;
+  const auto* rt = go.GetComponent<lg::RectTransform>();
+  if (rt && go.GetComponent<lg::Button>()) out.push_back({go.name, rt->screenRect()});
+  for (lg::GameObject* child : go.transform().children()) CollectButtons(*child, out);
+}
+bool Overlap(const lg::Rect& a, const lg::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+void ExpectPressable(const std::vector<Placed>& buttons, int w, int h, bool phone) {
+  const float least = phone ? 0.07f * static_cast<float>(std::min(w, h)) : 0.0f;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const Placed& b = buttons[i];
+    EXPECT_GE(b.rect.x, 0) << b.name;
+    EXPECT_GE(b.rect.y, 0) << b.name;
+    EXPECT_LE(b.rect.x + b.rect.width, static_cast<float>(w)) << b.name;
+    EXPECT_LE(b.rect.y + b.rect.height, static_cast<float>(h)) << b.name;
+    EXPECT_GE(std::min(b.rect.width, b.rect.height), least) << b.name;
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      EXPECT_FALSE(Overlap(b.rect, buttons[j].rect)) << b.name << " and " << buttons[j].name;
+    }
+  }
+}
+
+TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
+  struct Shape {
+    int w, h;
+    bool phone;
+  };
+  for (const Shape& s : {Shape{1280, 720, true}, Shape{2400, 1080, true}, Shape{1024, 768, false},
+                         Shape{1080, 2400, false}, Shape{900, 900, false}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    lg::Screen::SetSize(s.w, s.h);
+    lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
+    lg::SceneLoader loader;
+    engine.SetSceneSource(&loader);
+    engine.LoadSceneNow("Map");
+    engine.RunUntil(0.2);
+    lg::GameObject* canvas = lg::FindByScenePath(engine, "Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<Placed> map;
+    for (lg::GameObject* child : canvas->transform().children()) {
+      if (child->activeInHierarchy() && child->GetComponent<lg::Button>()) {
+        map.push_back({child->name, child->GetComponent<lg::RectTransform>()->screenRect()});
+      }
+    }
+    EXPECT_EQ(map.size(), std::size(kMapStages) + 2) << "the stages, the back button, the almanac";
+    ExpectPressable(map, s.w, s.h, s.phone);
+
+    lg::GameObject* book = lg::FindByScenePath(engine, "Canvas/btn_almanac");
+    ASSERT_NE(book, nullptr);
+    book->GetComponent<lg::Button>()->Click();
+    engine.Step();
+    lg::GameObject* almanac = lg::FindByScenePath(engine, "Canvas/Almanac");
+    ASSERT_NE(almanac, nullptr);
+    ASSERT_TRUE(almanac->activeInHierarchy());
+    std::vector<Placed> cards;
+    CollectButtons(*almanac, cards);
+    EXPECT_EQ(cards.size(), SourceAsset("text/carddata.json")["cardInfos"].size() + 1)
+        << "every plant and the close button";
+    ExpectPressable(cards, s.w, s.h, s.phone);
+  }
 }
 
 }  // namespace
