@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/auto_player_sight.h"
 #include "cards/card.h"
 #include "cards/card_select.h"
 #include "cards/shovel.h"
@@ -34,10 +35,12 @@ constexpr float kLawnEdge = 5.6f;  // a zombie left of this is on the lawn
 constexpr int kMostProducers = 8;
 constexpr int kRowOrder[kRows] = {2, 1, 3, 0, 4};  // middle rows first
 
-bool Live(const GameObject* go) { return go && go->activeInHierarchy() && !go->IsDestroying(); }
+using sight::Covered;
+using sight::Live;
+using sight::PlantAt;
 
 // What a card's picture promises, read from the plant's template as the almanac tells it.
-enum class Role { Producer, Shooter, Wall, Other };
+enum class Role { Producer, Shooter, Wall, Instant, Other };
 Role RoleOf(const Prefab* plant) {
   if (!plant) return Role::Other;
   const Json* comps = plant->root.contains("components") ? &plant->root["components"] : nullptr;
@@ -49,6 +52,9 @@ Role RoleOf(const Prefab* plant) {
     if (type == "GatlingPeaGrow" || type == "UpgradePlantGrow" || type == "PumpkinGrow")
       return Role::Other;
     if (type == "PlantSun" || type == "SunShroom") return Role::Producer;
+    if (type == "CherryBomb" || type == "Jalapeno" || type == "DoomShroom" || type == "IceShroom" ||
+        type == "Squash" || type == "Chomper" || type == "PotatoMine")
+      return Role::Instant;
     if (type == "PlantShoot" || type == "SplitPea" || type == "Threepeater" || type == "Starfruit")
       role = Role::Shooter;
     if (type == "CrackPlantHealthy" && role == Role::Other) role = Role::Wall;
@@ -64,8 +70,10 @@ int RoleRank(Role r) {  // the order in which the dialog's cards are picked
       return 1;
     case Role::Wall:
       return 2;
-    default:
+    case Role::Instant:
       return 3;
+    default:
+      return 4;
   }
 }
 
@@ -87,23 +95,9 @@ int ShownSun() {
   return v;
 }
 
-// The plant standing in a cell, as drawn on the lawn.
-const GameObject* PlantAt(int row, int col) {
-  const GameObject* go = game::GameModel::GetInstance().map[row][col].get();
-  return Live(go) ? go : nullptr;
-}
-
 Role RoleOfPlant(const GameObject* plant) {
   if (!plant) return Role::Other;
   return RoleOf(Prefab::Load(plant->name));
-}
-
-// A UI control or panel drawn over that point: a press there would reach it, not the lawn.
-bool Covered(Vec3 world) {
-  const Camera* cam = Camera::main();
-  UiWorld* ui = UiWorld::Get();
-  if (!cam || !ui) return false;
-  return ui->HitTest(cam->WorldToScreenPoint(world)).element != nullptr;
 }
 
 // How tough a zombie looks: its headgear tells.
@@ -188,6 +182,7 @@ void AutoPlayer::Look() {
   zombiesInRow_.fill(0);
   threat_.fill(0);
   nearestZombie_.fill(1e9f);
+  zombies_.clear();
   const Camera* cam = Camera::main();
   const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
   for (GameObject* go : Engine::Current().objects()) {
@@ -211,6 +206,7 @@ void AutoPlayer::Look() {
       threat_[row] += ArmourHp(go->name);
       rowSeen_[row] = true;
       nearestZombie_[row] = std::min(nearestZombie_[row], p.x);
+      zombies_.push_back({p.x, p.y, row, ArmourHp(go->name), go->id()});
     }
   }
 }
@@ -227,7 +223,10 @@ bool AutoPlayer::PickCards() {
     auto* card = go->GetComponent<game::Card>();
     auto* r = go->GetComponent<SpriteRenderer>();
     if (!card || !r || r->sprite != card->enableSprite) continue;  // greyed: picked already
-    offer.push_back({RoleRank(RoleOf(card->plant)) * 100000 - card->price, go});
+    const Role role = RoleOf(card->plant);
+    offer.push_back({RoleRank(role) * 100000 +
+                         (role == Role::Instant ? InstantPickRank(card->plant) : -card->price),
+                     go});
   }
   if (dialog) {
     // The offer is laid out in the dialog's first frame: wait until it shows.
@@ -296,6 +295,7 @@ bool AutoPlayer::DigProducerBehind(int row) {
 }
 
 bool AutoPlayer::Plant() {
+  if (PlantInstant()) return true;
   int producers = 0, shooters = 0;
   std::array<int, kRows> rowShooters{}, frontShooter{}, wallCol{};
   frontShooter.fill(-1);
@@ -343,12 +343,7 @@ bool AutoPlayer::Plant() {
   };
   auto plant = [&](const CardView* card, int row, int col) {
     if (!card || col < 0 || sun_ - card->price < reserve) return false;
-    const Vec3 cell = StageMap::GetPlantPos(row, col);
-    if (Covered(card->go->transform().position()) || Covered(cell)) return false;
-    Press(card->go->transform().position());
-    pendingRow_ = row;
-    pendingCol_ = col;
-    return true;
+    return TakeCardTo(*card, row, col);
   };
   auto plantShooter = [&](int row, bool hurry = false) {
     // The back two columns are the producers'; never right under the front zombie.

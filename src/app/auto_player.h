@@ -7,10 +7,13 @@
 // Its plan: pick the offered cards (a sun producer first, then the strongest shooters, then a
 // wall), collect every sun it sees, put sun producers in the back columns, a shooter in front
 // of every row a zombie walks as soon as it appears, more shooters where the crowd is, and
-// walls in front of the rows under pressure. Designers use it to check a stage's balance.
+// walls in front of the rows under pressure; a plant that acts once where it pays (a blast on
+// a crowd, a crush or a mine in front of a tough zombie, a frost when many rows are in
+// danger). Designers use it to check a stage's balance.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,7 @@ class AutoPlayer {
   const std::string& stage() const { return stage_; }
 
  private:
-  enum class Kind { Producer, Shooter, Wall, Other };
+  enum class Kind { Producer, Shooter, Wall, Instant, Other };
   struct CardView {
     lg::GameObject* go = nullptr;
     Kind kind = Kind::Other;
@@ -49,6 +52,10 @@ class AutoPlayer {
   bool PickCards();
   bool CollectSun();
   bool Plant();
+  // The plants that act once, and the chomper (auto_player_instant.cpp).
+  bool PlantInstant();
+  static int InstantPickRank(const lg::Prefab* plant);  // lower is picked first
+  bool TakeCardTo(const CardView& card, int row, int col);
   // Takes the shovel to a sun producer behind the front zombie of `row`.
   bool DigProducerBehind(int row);
   void Look();
@@ -70,6 +77,14 @@ class AutoPlayer {
   std::array<float, 5> threat_{};         // the looks of each row's zombies, in hit points
   std::array<float, 5> nearestZombie_{};  // x of the front zombie of each row
   std::array<bool, 5> rowSeen_{};         // a zombie has walked this row
+  struct ZombieView {
+    float x = 0, y = 0;
+    int row = 0;
+    float hp = 0;  // as ArmourHp reads its looks
+    uint64_t id = 0;
+  };
+  std::vector<ZombieView> zombies_;     // every zombie on screen
+  std::vector<ZombieView> lastSeenAt_;  // the zombies when instant plants were last weighed
 };
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// The first three day stages as they ship, played by the scripted player through the
-// headless runner: it wins each of them over a few seeds and the stored "Level" moves on to
+// The campaign stages as they ship, played by the scripted player through the headless
+// runner: it wins each of them over a few seeds and the stored "Level" moves on to
 // the stage's releasedLevel; with the cards chosen and nothing planted each is lost.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ struct Stage {
 };
 void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
 
-constexpr Stage kStages[] = {{"Stage1", 2}, {"Stage2", 3}, {"Stage3", 4}};
+constexpr Stage kStages[] = {
+    {"Stage1", 2}, {"Stage2", 3}, {"Stage3", 4}, {"Stage7", 8}, {"Stage8", 9}};
 constexpr const char* kSeeds[] = {"1", "2", "3"};
 
 class Campaign : public ::testing::TestWithParam<Stage> {};
@@ -56,7 +57,7 @@ TEST_P(Campaign, WithNothingPlantedTheStageIsLost) {
   EXPECT_FALSE(end["store"].contains("Level"));
 }
 
-INSTANTIATE_TEST_SUITE_P(DayStages, Campaign, ::testing::ValuesIn(kStages),
+INSTANTIATE_TEST_SUITE_P(CampaignStages, Campaign, ::testing::ValuesIn(kStages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
