@@ -113,6 +113,13 @@ void TearPaper(GameObject* z) {
   healthy->Damage(1);
 }
 
+// Hits that keep the paper in hand.
+void HitKeepingPaper(GameObject* z, int val) {
+  auto* healthy = z->GetComponent<PaperZombieHealthy>();
+  healthy->lostPaperRate = 0;
+  healthy->Damage(val);
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpecialZombieCases,
@@ -130,6 +137,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AngryPaperLosesAnArmBelow90", "zombie_paper", nullptr, 2,
              [](GameObject* z) { TearPaper(z); z->GetComponent<ZombieHealthy>()->Damage(320); },
              1.5, "angry_hurt_walk", "face", "paper_angry", false, false},
+        Case{"PaperTornByHitsStillHeld", "zombie_paper", nullptr, 2,
+             [](GameObject* z) { HitKeepingPaper(z, 150); }, 1,
+             "walk_paper1", "paper", "paper_1", false, false},
+        Case{"PaperHeldInOneHandBelow90", "zombie_paper", nullptr, 2,
+             [](GameObject* z) { HitKeepingPaper(z, 320); }, 1,
+             "hurt_walk_paper", "paper", "paper_hurt", false, false},
+        Case{"PaperEatsOneHandedBelow90", "zombie_paper", "nutwall", 0.5f,
+             [](GameObject* z) { HitKeepingPaper(z, 320); }, 1.2,
+             "hurt_eat_paper", "paper", "paper_hurt", true, false},
+        Case{"PaperLostOneHandedTearsWithoutTheArm", "zombie_paper", nullptr, 2,
+             [](GameObject* z) { HitKeepingPaper(z, 320); TearPaper(z); }, 0.5,
+             "tear_hurt", "paper", "paper_hurt_rip", false, false, "paper_rip"},
+        Case{"PaperLostOneHandedKeepsAScrap", "zombie_paper", nullptr, 2,
+             [](GameObject* z) { HitKeepingPaper(z, 320); TearPaper(z); }, 1.5,
+             "angry_hurt_walk", "paper", "paper_torn_hurt", false, false, "paper_angry"},
         Case{"PoleRunsWithItsPole", "zombie_pole", nullptr, 2, nullptr, 0.5,
              "run", "pole", "pole", false, false},
         Case{"PoleVaultsANutWall", "zombie_pole", "nutwall", 1.2f, nullptr, 1.4,
