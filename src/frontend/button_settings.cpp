@@ -37,6 +37,7 @@ void ButtonSettings::ButtonMenu() {
 void LevelManagerUnlocked::Describe(TypeBuilder& t) {
   t.field("Level", &LevelManagerUnlocked::Level);
   t.field("Image", &LevelManagerUnlocked::Image);
+  t.field("newest", &LevelManagerUnlocked::newest);
   t.method("LevelSelect", &LevelManagerUnlocked::LevelSelect);
 }
 
@@ -44,6 +45,9 @@ void LevelManagerUnlocked::Start() {
   bool unlocked = ButtonSettings::releasedLevelStatic >= Level;
   if (auto* button = GetComponent<Button>()) button->interactable = unlocked;
   if (lg::Image* lock = Image.get()) lock->gameObject().SetActive(!unlocked);
+  if (GameObject* mark = newest.get()) {
+    mark->SetActive(Level == ButtonSettings::releasedLevelStatic);
+  }
 }
 
 void LevelManagerUnlocked::LevelSelect(std::string _level) {

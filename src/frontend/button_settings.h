@@ -1,7 +1,8 @@
 // Stage unlocking. ButtonSettings keeps the highest released stage number for the menus
 // (refreshed from the stored "Level" when created) and runs the stage-end buttons;
 // LevelManagerUnlocked on each stage button of the map locks or unlocks it once, when it
-// starts, and opens its stage, switching the video offer on.
+// starts, marks it when it is the newest stage released (the one to play next), and opens its
+// stage, switching the video offer on.
 #pragma once
 
 #include <string>
@@ -32,6 +33,7 @@ class LevelManagerUnlocked : public Component {
   static void Describe(TypeBuilder& t);
   int Level = 1;            // this button's stage number
   Ref<lg::Image> Image;     // the lock drawn over the button
+  Ref<GameObject> newest;   // optional: shown while Level is the highest released
   std::string LevelString;  // the scene last opened through LevelSelect
 
   void Start() override;

@@ -191,6 +191,14 @@ constexpr MapStage kMapStages[] = {
     {"DayStage", 1}, {"NightStage", 4}, {"DemoStage", 1},
 };
 
+// Whether the child `child` of the object with id `parent` is shown; false when there is none.
+bool ChildShown(const json& snap, const json& parent, std::string_view child) {
+  for (const auto& o : snap["objects"]) {
+    if (o["name"] == child && o["parent"] == parent) return o["activeInHierarchy"];
+  }
+  return false;
+}
+
 TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
   for (int stored : {0, 1, 3, 4, 7, 8, 9}) {
     SCOPED_TRACE(stored);
@@ -199,15 +207,15 @@ TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
     const json d = g.Play(kToMap, {8.5}, 8.5);
     ASSERT_EQ(d.size(), 1u);
     ASSERT_EQ(d[0]["scene"], "Map");
+    const int released = std::max(stored, 1);
     for (const MapStage& s : kMapStages) {
-      const bool unlocked = s.level <= std::max(stored, 1);
+      const bool unlocked = s.level <= released;
       EXPECT_EQ(Field(d[0], s.scene, "Button")["interactable"], unlocked) << s.scene;
-      const json& button = One(d[0], s.scene);
-      bool lockShown = false;
-      for (const auto& o : d[0]["objects"]) {
-        if (o["name"] == "lock" && o["parent"] == button["id"]) lockShown = o["activeInHierarchy"];
-      }
-      EXPECT_EQ(lockShown, !unlocked) << s.scene;
+      const json& id = One(d[0], s.scene)["id"];
+      EXPECT_EQ(ChildShown(d[0], id, "lock"), !unlocked) << s.scene;
+      // The campaign's newest open stage is marked as the one to play next.
+      const bool campaign = std::string_view(s.scene).starts_with("Stage");
+      EXPECT_EQ(ChildShown(d[0], id, "newest"), campaign && s.level == released) << s.scene;
     }
   }
 }
