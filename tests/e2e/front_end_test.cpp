@@ -501,9 +501,9 @@ TEST(FrontEnd, TheMenuMusicRestsInTheBackgroundAndGoesOnOnReturn) {
 }
 
 // The map on the screens players hold: every button of the map, and of the open almanac, lies
-// on screen and apart from the others of its layer; on a phone held sideways it is large enough
-// for a finger (at least 7 % of the short side, about 5 mm). 4:3 is a tablet's shape, and a
-// phone held upright sees the map letterboxed, smaller.
+// on screen, apart from the others of its layer and under nothing that would take its presses; on a
+// phone held sideways it is large enough for a finger (at least 7 % of the short side, about 5 mm).
+// 4:3 is a tablet's shape, and a phone held upright sees the map letterboxed, smaller.
 class MapLayout : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -522,11 +522,14 @@ class MapLayout : public ::testing::Test {
 struct Placed {
   std::string name;
   lg::Rect rect;
+  const lg::Button* button;
 };
 void CollectButtons(lg::GameObject& go, std::vector<Placed>& out) {
   if (!go.activeInHierarchy()) return;
   const auto* rt = go.GetComponent<lg::RectTransform>();
-  if (rt && go.GetComponent<lg::Button>()) out.push_back({go.name, rt->screenRect()});
+  if (rt && go.GetComponent<lg::Button>()) {
+    out.push_back({go.name, rt->screenRect(), go.GetComponent<lg::Button>()});
+  }
   for (lg::GameObject* child : go.transform().children()) CollectButtons(*child, out);
 }
 bool Overlap(const lg::Rect& a, const lg::Rect& b) {
@@ -541,6 +544,13 @@ void ExpectPressable(const std::vector<Placed>& buttons, int w, int h, bool phon
     EXPECT_LE(b.rect.x + b.rect.width, static_cast<float>(w)) << b.name;
     EXPECT_LE(b.rect.y + b.rect.height, static_cast<float>(h)) << b.name;
     EXPECT_GE(std::min(b.rect.width, b.rect.height), least) << b.name;
+    // A press on it, in the middle or off towards an edge, reaches it and nothing drawn over it.
+    for (const auto& [fx, fy] :
+         {std::pair{0.5f, 0.5f}, {0.2f, 0.5f}, {0.8f, 0.5f}, {0.5f, 0.2f}, {0.5f, 0.8f}}) {
+      const lg::Vec3 at{b.rect.x + fx * b.rect.width, b.rect.y + fy * b.rect.height, 0};
+      EXPECT_EQ(lg::UiWorld::Get()->HitTest(at).control, b.button)
+          << b.name << " at " << fx << "," << fy;
+    }
     for (size_t j = i + 1; j < buttons.size(); ++j) {
       EXPECT_FALSE(Overlap(b.rect, buttons[j].rect)) << b.name << " and " << buttons[j].name;
     }
@@ -566,7 +576,8 @@ TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
     std::vector<Placed> map;
     for (lg::GameObject* child : canvas->transform().children()) {
       if (child->activeInHierarchy() && child->GetComponent<lg::Button>()) {
-        map.push_back({child->name, child->GetComponent<lg::RectTransform>()->screenRect()});
+        map.push_back({child->name, child->GetComponent<lg::RectTransform>()->screenRect(),
+                       child->GetComponent<lg::Button>()});
       }
     }
     EXPECT_EQ(map.size(), std::size(kMapStages) + 2) << "the stages, the back button, the almanac";
