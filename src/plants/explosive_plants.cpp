@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "core/game_model.h"
 #include "plants/plant_healthy.h"
+#include "plants/pumpkin_grow.h"
 #include "platform/animator.h"
 #include "platform/render.h"
 #include "projectiles/search_zombie.h"
@@ -147,8 +148,17 @@ void DoomShroom::Blast() {
   const int col = g ? g->col : -1;
   PlaceEffect(at + effectOffset, kBlastLife);
   ForEachZombie(BoomDie);
+  // A shell around it goes with the blast: the crater holds its cell bare, as no shell ever
+  // covers a crater.
+  PlantHealthy* shell = nullptr;
+  if (PlantGrow::OnGrid(row, col))
+    if (GameObject* there = GameModel::GetInstance().map[row][col].get())
+      if (auto* pumpkin = there->GetComponent<PumpkinGrow>();
+          pumpkin && pumpkin->innerPlant.get() == &gameObject())
+        shell = there->GetComponent<PlantHealthy>();
   // Dying first: its death empties the cell, which the crater then takes.
   DieNow();
+  if (shell) shell->Die();
   PlayBlast();
   if (!crater || !PlantGrow::OnGrid(row, col)) return;
   GameObject* hole = Instantiate(crater, at);

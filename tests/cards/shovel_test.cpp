@@ -78,17 +78,29 @@ TEST_F(ShovelTest, LeavingTheLawnKeepsTheHighlightAndAPressThereStillSells) {
   EXPECT_FALSE(Model().map[0][0]);
 }
 
+// A plant tagged "UnableSell", and the game's own crater, which holds its cell with nothing
+// to dig up.
 TEST_F(ShovelTest, UnsellablePlantsAreNeverHighlightedAndAPressOnThemDrops) {
-  GameObject* stone = Planted("tombstone", 2, 2, 100);
-  PickUp();
-  Move(Cell(2, 2));
-  Step();
-  EXPECT_FLOAT_EQ(Alpha(stone), 1);
-  EXPECT_FALSE(Digger().selectedPlant);
-  Tap(Cell(2, 2));
-  EXPECT_EQ(Model().map[2][2].get(), stone);
-  EXPECT_EQ(Model().sun, 0);
-  EXPECT_FALSE(Digger().shovel);
+  std::filesystem::copy_file(LAWNGUARD_SOURCE_ASSETS "/prefabs/crater.prefab.json",
+                             root / "prefabs" / "crater.prefab.json");
+  int drops = 0;
+  for (const char* name : {"tombstone", "crater"}) {
+    SCOPED_TRACE(name);
+    GameObject* stone = Planted(name, 2, 2, 100);
+    PickUp();
+    Move(Cell(2, 2));
+    Step();
+    EXPECT_FLOAT_EQ(Alpha(stone), 1);
+    EXPECT_FALSE(Digger().selectedPlant);
+    Tap(Cell(2, 2));
+    EXPECT_EQ(Model().map[2][2].get(), stone);
+    EXPECT_EQ(Model().sun, 0);
+    EXPECT_FALSE(Digger().shovel);
+    EXPECT_EQ(Played("spade_down"), ++drops);
+    Destroy(stone);
+    Model().map[2][2] = nullptr;
+    Step();
+  }
 }
 
 TEST_F(ShovelTest, DroppingRestoresTheHighlightedPlantAndPickingUpAgainTurnsFromRest) {
