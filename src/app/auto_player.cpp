@@ -38,6 +38,7 @@ constexpr int kRowOrder[kRows] = {2, 1, 3, 0, 4};  // middle rows first
 using sight::Covered;
 using sight::Live;
 using sight::PlantAt;
+using sight::Standing;
 
 // What a card's picture promises, read from the plant's template as the almanac tells it.
 enum class Role { Producer, Shooter, Wall, Instant, Other };
@@ -197,7 +198,7 @@ void AutoPlayer::Look() {
                       card->Has(game::Card::CD)});
       continue;
     }
-    if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0) {
+    if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0 && Standing(go)) {
       const Vec3 p = go->transform().position();
       if (p.x > right) continue;  // not on screen yet
       int row = static_cast<int>(std::lround(StageMap::GetPlantPos(0, 0).y - p.y));

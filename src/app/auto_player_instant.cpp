@@ -11,6 +11,7 @@
 
 #include "app/auto_player_sight.h"
 #include "cards/card.h"
+#include "core/game_model.h"
 #include "core/stage_map.h"
 
 namespace app {
@@ -57,11 +58,18 @@ Act ActAt(int row, int col) {
 
 float CellX(int col) { return StageMap::GetPlantPos(0, col).x; }
 
+// The doom- and ice-shroom sleep on a day lawn: no use without a coffee bean.
+bool Sleeps(Act a) {
+  return (a == Act::Doom || a == Act::Ice) && game::GameModel::GetInstance().inDay;
+}
+
 }  // namespace
 
 int AutoPlayer::InstantPickRank(const Prefab* plant) {
+  const Act act = ActOf(plant);
+  if (Sleeps(act)) return 9;
   // The lawn-wide blasts first, then the cheap crushers, the row's flame, the eater.
-  switch (ActOf(plant)) {
+  switch (act) {
     case Act::Doom:
       return 0;
     case Act::Cherry:
@@ -98,6 +106,7 @@ bool AutoPlayer::PlantInstant() {
     if (c.kind != Kind::Instant) continue;
     const auto* seed = c.go->GetComponent<game::Card>();
     const auto a = static_cast<size_t>(ActOf(seed ? seed->plant : nullptr));
+    if (Sleeps(static_cast<Act>(a))) continue;
     if (c.usable) card[a] = &c;
     if (!c.usable && !c.cooling) waiting[a] = &c;
   }
@@ -173,8 +182,22 @@ bool AutoPlayer::PlantInstant() {
       return true;
   }
 
-  // The whole lawn crowded: the doom-shroom.
-  if (lawnCount >= 9 || lawnHp >= 4500) {
+  // A fuse burns on the lawn: its blast is on the way; no second one on the same crowd.
+  bool fuse = false;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Act a = ActAt(r, c);
+      fuse = fuse || ((a == Act::Cherry || a == Act::Jalapeno || a == Act::Doom || a == Act::Ice) &&
+                      !Sleeps(a));
+    }
+  }
+  if (fuse) return false;
+
+  int danger = 0;  // rows whose front zombie is well into the lawn
+  for (int r = 0; r < kRows; ++r) danger += nearestZombie_[r] < 1.5f && hp[r] >= 500;
+
+  // The whole lawn crowded, or a crowd pressing on several rows: the doom-shroom.
+  if (lawnCount >= 9 || lawnHp >= 4500 || (lawnCount >= 6 && danger >= 2)) {
     int row = -1, col = -1;
     if (usable(Act::Doom) && spareCell(row, col) && take(Act::Doom, row, col)) return true;
     if (saveFor(Act::Doom)) return true;
@@ -223,8 +246,6 @@ bool AutoPlayer::PlantInstant() {
 
   // Many rows in danger at once: the ice-shroom buys time for the shooters.
   if (usable(Act::Ice)) {
-    int danger = 0;
-    for (int r = 0; r < kRows; ++r) danger += nearestZombie_[r] < 1.5f && hp[r] >= 500;
     int row = -1, col = -1;
     if ((danger >= 3 || lawnHp >= 5000) && spareCell(row, col) && take(Act::Ice, row, col))
       return true;

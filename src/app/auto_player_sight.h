@@ -1,5 +1,5 @@
 // What the scripted player can see on screen, shared by its files: live objects, the plant
-// in a cell, and whether a UI control would catch a press at a point.
+// in a cell, zombies still standing, and whether a UI control would catch a press at a point.
 #pragma once
 
 #include "core/game_model.h"
@@ -17,6 +17,13 @@ inline bool Live(const lg::GameObject* go) {
 inline const lg::GameObject* PlantAt(int row, int col) {
   const lg::GameObject* go = game::GameModel::GetInstance().map[row][col].get();
   return Live(go) ? go : nullptr;
+}
+
+// A zombie still on its feet: one falling, burnt to ash or swallowed has left its row.
+inline bool Standing(const lg::GameObject* zombie) {
+  for (const auto& row : game::GameModel::GetInstance().zombieList)
+    if (game::GameModel::Contains(row, zombie)) return true;
+  return false;
 }
 
 // A UI control or panel drawn over that point: a press there would reach it, not the lawn.
