@@ -14,6 +14,7 @@
 #include "core/stage_map.h"
 #include "core/sun.h"
 #include "effects/tweens.h"
+#include "plants/pumpkin_grow.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -31,36 +32,55 @@ constexpr double kThink = 0.15;  // seconds between two actions, about a quick p
 constexpr double kReact = 0.5;   // before the first: the stage has come up on screen
 constexpr int kRows = StageMap::ROW_MAX;
 constexpr int kCols = StageMap::COL_MAX;
-constexpr float kLawnEdge = 5.6f;  // a zombie left of this is on the lawn
-constexpr int kMostProducers = 8;
+constexpr float kLawnEdge = 5.6f;                  // a zombie left of this is on the lawn
+constexpr int kMostProducers = 8;                  // under a sky that drops sun; two more without
 constexpr int kRowOrder[kRows] = {2, 1, 3, 0, 4};  // middle rows first
+// Hit points the armour shows, roughly, and what one shooter wears down as a row's zombies
+// walk the lawn.
+constexpr float kShooterShare = 450;
 
 using sight::Covered;
 using sight::Live;
 using sight::PlantAt;
 using sight::Standing;
 
+using Role = AutoPlayer::Role;
+using Traits = AutoPlayer::Traits;
+
+Traits Plain(Role role) {
+  Traits t;
+  t.role = role;
+  return t;
+}
+
 // What a card's picture promises, read from the plant's template as the almanac tells it.
-enum class Role { Producer, Shooter, Wall, Instant, Other };
-Role RoleOf(const Prefab* plant) {
-  if (!plant) return Role::Other;
-  const Json* comps = plant->root.contains("components") ? &plant->root["components"] : nullptr;
-  Role role = Role::Other;
-  if (!comps || !comps->is_array()) return role;
+Traits TraitsOf(const Prefab* plant) {
+  Traits t;
+  if (!plant) return t;
+  const Json& root = plant->root;
+  t.tall = root.value("tag", "") == "UnableJump";
+  const Json* comps = root.contains("components") ? &root["components"] : nullptr;
+  if (!comps || !comps->is_array()) return t;
   for (const Json& c : *comps) {
     const std::string type = c.value("type", "");
-    // Upgrades and shells go only onto other plants; the player plants neither.
-    if (type == "GatlingPeaGrow" || type == "UpgradePlantGrow" || type == "PumpkinGrow")
-      return Role::Other;
-    if (type == "PlantSun" || type == "SunShroom") return Role::Producer;
+    if (type == "PumpkinGrow") return Plain(Role::Shell);
     if (type == "CherryBomb" || type == "Jalapeno" || type == "DoomShroom" || type == "IceShroom" ||
         type == "Squash" || type == "Chomper" || type == "PotatoMine")
-      return Role::Instant;
-    if (type == "PlantShoot" || type == "SplitPea" || type == "Threepeater" || type == "Starfruit")
-      role = Role::Shooter;
-    if (type == "CrackPlantHealthy" && role == Role::Other) role = Role::Wall;
+      return Plain(Role::Instant);
+    if (type == "UpgradePlantGrow") t.upgrades = c.value("targetPlantTag", "");
+    if (type == "GatlingPeaGrow") t.upgrades = "Repeater";
+    if (type == "PlantSun" || type == "SunShroom") t.role = Role::Producer;
+    if (t.role == Role::Producer) continue;
+    if (type == "PlantShoot" || type == "SplitPea" || type == "Threepeater" ||
+        type == "Starfruit" || type == "FumeShroom" || type == "GloomShroom") {
+      t.role = Role::Shooter;
+      // The fumes reach a few cells; a spore puff about as far.
+      const bool fume = type == "FumeShroom" || type == "GloomShroom";
+      t.shortReach = t.shortReach || fume || c.value("range", 100.0) < 4;
+    }
+    if (type == "CrackPlantHealthy" && t.role == Role::Other) t.role = Role::Wall;
   }
-  return role;
+  return t;
 }
 
 int RoleRank(Role r) {  // the order in which the dialog's cards are picked
@@ -73,9 +93,26 @@ int RoleRank(Role r) {  // the order in which the dialog's cards are picked
       return 2;
     case Role::Instant:
       return 3;
-    default:
+    case Role::Shell:
       return 4;
+    default:
+      return 5;
   }
+}
+
+// Picked lowest first: a sun producer, a card that costs nothing, then a card of each role in
+// turn (the role picked least so far first), cheapest first, as sun is what runs short;
+// upgrades last.
+struct Hand {
+  std::array<int, 6> byRole{};
+  bool freeCard = false;
+};
+int PickRank(const Traits& t, int price, int instantRank, const Hand& hand) {
+  const auto role = static_cast<size_t>(RoleRank(t.role));
+  if (t.role == Role::Producer && !hand.byRole[role]) return -1000000;
+  if (price == 0 && t.upgrades.empty() && !hand.freeCard) return -500000;
+  const int rank = t.upgrades.empty() ? RoleRank(t.role) : 5;
+  return (hand.byRole[role] * 10 + rank) * 100000 + (t.role == Role::Instant ? instantRank : price);
 }
 
 // The path from the scene root, as press-ui takes it.
@@ -96,15 +133,26 @@ int ShownSun() {
   return v;
 }
 
-Role RoleOfPlant(const GameObject* plant) {
-  if (!plant) return Role::Other;
-  return RoleOf(Prefab::Load(plant->name));
+Traits TraitsOfPlant(const GameObject* plant) {
+  return plant ? TraitsOf(Prefab::Load(plant->name)) : Traits{};
 }
+
+// The plant a shell holds, or the plant itself.
+const GameObject* Inside(const GameObject* plant) {
+  const auto* shell = plant ? plant->GetComponent<game::PumpkinGrow>() : nullptr;
+  if (!shell) return plant;
+  const GameObject* inner = shell->innerPlant.get();
+  return Live(inner) ? inner : nullptr;
+}
+
+bool Shelled(const GameObject* plant) { return plant && plant->GetComponent<game::PumpkinGrow>(); }
 
 // How tough a zombie looks: its headgear tells.
 float ArmourHp(const std::string& name) {
   if (name.find("bucket") != std::string::npos) return 1370;
   if (name.find("cone") != std::string::npos) return 640;
+  if (name.find("pole") != std::string::npos) return 430;
+  if (name.find("paper") != std::string::npos) return 400;
   return 270;
 }
 
@@ -183,6 +231,7 @@ void AutoPlayer::Look() {
   zombiesInRow_.fill(0);
   threat_.fill(0);
   nearestZombie_.fill(1e9f);
+  nearestVaulter_.fill(1e9f);
   zombies_.clear();
   const Camera* cam = Camera::main();
   const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
@@ -192,8 +241,7 @@ void AutoPlayer::Look() {
       auto* card = go->GetComponent<game::Card>();
       auto* r = go->GetComponent<SpriteRenderer>();
       if (!card || !r) continue;
-      Role role = RoleOf(card->plant);
-      bar_.push_back({go, static_cast<Kind>(role), card->price,
+      bar_.push_back({go, TraitsOf(card->plant), card->price,
                       card->enabled() && r->sprite == card->enableSprite,
                       card->Has(game::Card::CD)});
       continue;
@@ -208,6 +256,12 @@ void AutoPlayer::Look() {
       rowSeen_[row] = true;
       nearestZombie_[row] = std::min(nearestZombie_[row], p.x);
       zombies_.push_back({p.x, p.y, row, ArmourHp(go->name), go->id()});
+      // A pole still in its hands: it will vault the first plant it meets.
+      const GameObject* pole = go->transform().Find("zombie/pole");
+      if (pole && pole->activeInHierarchy()) {
+        vaultersSeen_ = true;
+        nearestVaulter_[row] = std::min(nearestVaulter_[row], p.x);
+      }
     }
   }
 }
@@ -215,7 +269,15 @@ void AutoPlayer::Look() {
 bool AutoPlayer::PickCards() {
   if (started_) return false;
   // The old-style dialog: only a start button.
+  struct Candidate {
+    GameObject* go;
+    Traits traits;
+    int price;
+    int instantRank;  // among the plants that act once, lower first
+  };
+  std::vector<Candidate> candidates;
   std::vector<std::pair<int, GameObject*>> offer;
+  Hand hand;
   game::CardSelect* dialog = nullptr;
   for (GameObject* go : Engine::Current().objects()) {
     if (!Live(go)) continue;
@@ -223,18 +285,22 @@ bool AutoPlayer::PickCards() {
     if (!go->CompareTag("SelectingCard")) continue;
     auto* card = go->GetComponent<game::Card>();
     auto* r = go->GetComponent<SpriteRenderer>();
-    if (!card || !r || r->sprite != card->enableSprite) continue;  // greyed: picked already
-    const Role role = RoleOf(card->plant);
-    offer.push_back({RoleRank(role) * 100000 +
-                         (role == Role::Instant ? InstantPickRank(card->plant) : -card->price),
-                     go});
+    if (!card || !r) continue;
+    if (r->sprite != card->enableSprite) {  // greyed: picked already
+      const Traits t = TraitsOf(card->plant);
+      ++hand.byRole[static_cast<size_t>(RoleRank(t.role))];
+      hand.freeCard = hand.freeCard || card->price == 0;
+      continue;
+    }
+    candidates.push_back({go, TraitsOf(card->plant), card->price, InstantPickRank(card->plant)});
   }
+  for (const Candidate& c : candidates)
+    offer.push_back({PickRank(c.traits, c.price, c.instantRank, hand), c.go});
   if (dialog) {
     // The offer is laid out in the dialog's first frame: wait until it shows.
     const int picked = static_cast<int>(dialog->selectedCards.size());
     if (offer.empty() && picked == 0) return true;
     if (!offer.empty() && picked < dialog->maxCardNumber) {
-      // A producer first, then shooters strongest first, then walls.
       std::stable_sort(offer.begin(), offer.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       Press(offer.front().second->transform().position());
@@ -266,6 +332,8 @@ bool AutoPlayer::CollectSun() {
     if (!Live(go)) continue;
     auto* sun = go->GetComponent<game::Sun>();
     if (!sun || sun->collected()) continue;
+    // Sun falling from the sky: producers are less needed.
+    if (auto* fall = go->GetComponent<game::MoveBy>(); fall && fall->enabled()) skySunSeen_ = true;
     // A sun still jumping out of its plant is let land first.
     if (auto* jump = go->GetComponent<game::JumpBy>(); jump && jump->enabled()) continue;
     const Vec3 p = go->transform().position();
@@ -286,7 +354,7 @@ bool AutoPlayer::DigProducerBehind(int row) {
     const Vec3 cell = StageMap::GetPlantPos(row, col);
     if (cell.x + 0.4f >= nearestZombie_[row]) continue;  // only cells behind the zombie
     if (!PlantAt(row, col)) return false;                // a free cell: plant there instead
-    if (RoleOfPlant(PlantAt(row, col)) != Role::Producer) continue;
+    if (TraitsOfPlant(PlantAt(row, col)).role != Role::Producer) continue;
     Press(slot->transform().position());
     pendingRow_ = row;  // the cell press digs it up
     pendingCol_ = col;
@@ -295,126 +363,273 @@ bool AutoPlayer::DigProducerBehind(int row) {
   return false;
 }
 
-bool AutoPlayer::Plant() {
-  if (PlantInstant()) return true;
-  int producers = 0, shooters = 0;
-  std::array<int, kRows> rowShooters{}, frontShooter{}, wallCol{};
-  frontShooter.fill(-1);
-  wallCol.fill(-1);
+void AutoPlayer::LookAtLawn() {
+  producers_ = 0;
+  rows_.fill({});
   for (int r = 0; r < kRows; ++r) {
+    RowView& row = rows_[r];
     for (int c = 0; c < kCols; ++c) {
-      Role role = RoleOfPlant(PlantAt(r, c));
-      producers += role == Role::Producer;
-      if (role == Role::Shooter) {
-        ++shooters;
-        ++rowShooters[r];
-        frontShooter[r] = std::max(frontShooter[r], c);
+      const GameObject* top = PlantAt(r, c);
+      if (!top) continue;
+      row.frontPlant = c;
+      const GameObject* plant = Inside(top);
+      // An empty shell stands in the way as a wall does.
+      const Traits t = plant ? TraitsOfPlant(plant) : Plain(Role::Wall);
+      producers_ += t.role == Role::Producer;
+      if (t.role == Role::Shooter) {
+        ++row.shooters;
+        row.frontShooter = c;
       }
-      if (role == Role::Wall) wallCol[r] = c;
+      if (t.role == Role::Wall) {
+        row.wallCol = c;
+        row.tallWall = t.tall;
+      }
     }
   }
-  auto best = [&](Kind kind) -> const CardView* {
-    const CardView* pick = nullptr;
-    for (const CardView& c : bar_) {
-      if (c.kind == kind && c.usable && (!pick || c.price > pick->price)) pick = &c;
-    }
-    return pick;
-  };
-  // Without hurry: the strongest card not cooling down, or nothing while its sun is short.
-  auto strongest = [&](Kind kind) -> const CardView* {
-    const CardView* pick = nullptr;
-    for (const CardView& c : bar_) {
-      if (c.kind == kind && !c.cooling && (!pick || c.price > pick->price)) pick = &c;
-    }
-    if (pick && pick->usable) return pick;
-    // Worth waiting for only when its sun is nearly there.
-    return pick && pick->price > sun_ + 60 ? best(kind) : nullptr;
-  };
-  int cheapestShooter = 0;
+}
+
+const AutoPlayer::CardView* AutoPlayer::Best(Role role) const {
+  const CardView* pick = nullptr;
   for (const CardView& c : bar_) {
-    if (c.kind == Kind::Shooter && (!cheapestShooter || c.price < cheapestShooter))
-      cheapestShooter = c.price;
+    if (c.traits.role == role && c.traits.upgrades.empty() && c.usable &&
+        (!pick || c.price > pick->price))
+      pick = &c;
   }
-  int reserve = 0;  // sun kept back for a shooter that a row needs at once
-  auto freeCol = [&](int row, int from, int to) {
-    for (int c = from; c <= to; ++c) {
+  return pick;
+}
+
+// Without hurry: the strongest card not cooling down, or nothing while its sun is short.
+const AutoPlayer::CardView* AutoPlayer::Strongest(Role role) const {
+  const CardView* pick = nullptr;
+  for (const CardView& c : bar_) {
+    if (c.traits.role == role && c.traits.upgrades.empty() && !c.cooling &&
+        (!pick || c.price > pick->price))
+      pick = &c;
+  }
+  if (pick && pick->usable) return pick;
+  // Worth waiting for only when its sun is nearly there.
+  return pick && pick->price > sun_ + 60 ? Best(role) : nullptr;
+}
+
+// A tall wall, or any other wall first when `tall` is false.
+const AutoPlayer::CardView* AutoPlayer::BestWall(bool tall) const {
+  const CardView* pick = nullptr;
+  for (const CardView& c : bar_) {
+    if (c.traits.role != Role::Wall || !c.traits.upgrades.empty() || !c.usable) continue;
+    if (tall && !c.traits.tall) continue;
+    if (!pick || (pick->traits.tall && !c.traits.tall) ||
+        (pick->traits.tall == c.traits.tall && c.price > pick->price))
+      pick = &c;
+  }
+  return pick;
+}
+
+bool AutoPlayer::PlantCard(const CardView* card, int row, int col) {
+  if (!card || col < 0 || sun_ - card->price < reserve_) return false;
+  return TakeCardTo(*card, row, col);
+}
+
+// Never right under the front zombie; the back two columns are the producers'. A short-reach
+// shooter stands near the front, just behind the row's wall.
+int AutoPlayer::ShooterCol(int row, const Traits& shooter) const {
+  const int behind = std::min(6, static_cast<int>((nearestZombie_[row] + 1.5f) / 0.8f) - 1);
+  if (shooter.shortReach) {
+    const int wall = rows_[row].wallCol;
+    for (int c = std::min(behind, wall >= 2 ? wall - 1 : 5); c >= 2; --c) {
       if (!PlantAt(row, c)) return c;
     }
-    return -1;
-  };
-  auto plant = [&](const CardView* card, int row, int col) {
-    if (!card || col < 0 || sun_ - card->price < reserve) return false;
-    return TakeCardTo(*card, row, col);
-  };
-  auto plantShooter = [&](int row, bool hurry = false) {
-    // The back two columns are the producers'; never right under the front zombie.
-    const float zx = nearestZombie_[row];
-    int col = freeCol(row, 2, std::min(6, static_cast<int>((zx + 1.5f) / 0.8f) - 1));
-    if (col < 0) col = freeCol(row, 1, 1);
-    return plant(hurry ? best(Kind::Shooter) : strongest(Kind::Shooter), row, col);
-  };
-  auto plantProducer = [&]() {
-    for (int col = 0; col < 2; ++col) {
-      for (int row : kRowOrder) {
-        if (!PlantAt(row, col)) return plant(best(Kind::Producer), row, col);
-      }
-    }
-    return false;
-  };
-  // Hit points the armour shows, roughly, and what one shooter wears down as a row's
-  // zombies walk the lawn.
-  constexpr float kShooterShare = 450;
-  auto need = [&](int row) {
-    if (threat_[row] <= 0) return 0;
-    return std::min(5, std::max(1, static_cast<int>(std::ceil(threat_[row] / kShooterShare))));
-  };
-
-  // A zombie on the lawn in a row with nothing to shoot it.
-  for (int row : kRowOrder) {
-    if (zombiesInRow_[row] && nearestZombie_[row] < kLawnEdge && rowShooters[row] == 0) {
-      if (plantShooter(row, true)) return true;
-      // No room behind the zombie: dig up a sun producer there to make room for a shooter.
-      if (best(Kind::Shooter) && nearestZombie_[row] > 0.5f && DigProducerBehind(row)) return true;
-      // No shooter to hand: a wall stalls the zombie until one is.
-      int col = std::min(4, static_cast<int>((nearestZombie_[row] + 1.0f) / 0.8f));
-      if (wallCol[row] < 0 && col >= 1 && !PlantAt(row, col) && plant(best(Kind::Wall), row, col))
-        return true;
-      reserve = cheapestShooter;
+  } else {
+    for (int c = 2; c <= behind; ++c) {
+      if (!PlantAt(row, c)) return c;
     }
   }
-  if (producers < 2 && plantProducer()) return true;
+  return PlantAt(row, 1) ? -1 : 1;
+}
+
+bool AutoPlayer::PlantShooter(int row, bool hurry) {
+  const CardView* card = hurry ? Best(Role::Shooter) : Strongest(Role::Shooter);
+  return card && PlantCard(card, row, ShooterCol(row, card->traits));
+}
+
+bool AutoPlayer::PlantProducer() {
+  for (int col = 0; col < 2; ++col) {
+    for (int row : kRowOrder) {
+      if (!PlantAt(row, col)) return PlantCard(Best(Role::Producer), row, col);
+    }
+  }
+  return false;
+}
+
+int AutoPlayer::Need(int row) const {
+  if (threat_[row] <= 0) return 0;
+  return std::min(5, std::max(1, static_cast<int>(std::ceil(threat_[row] / kShooterShare))));
+}
+
+// A zombie on the lawn in a row with nothing to shoot it.
+bool AutoPlayer::DefendOpenRows() {
+  int cheapestShooter = 0;
+  for (const CardView& c : bar_) {
+    if (c.traits.role == Role::Shooter && c.traits.upgrades.empty() &&
+        (!cheapestShooter || c.price < cheapestShooter))
+      cheapestShooter = c.price;
+  }
+  for (int row : kRowOrder) {
+    if (!zombiesInRow_[row] || nearestZombie_[row] >= kLawnEdge || rows_[row].shooters) continue;
+    if (PlantShooter(row, true)) return true;
+    // No room behind the zombie: dig up a sun producer there to make room for a shooter.
+    if (Best(Role::Shooter) && nearestZombie_[row] > 0.5f && DigProducerBehind(row)) return true;
+    // No shooter to hand: a wall stalls the zombie until one is.
+    int col = std::min(4, static_cast<int>((nearestZombie_[row] + 1.0f) / 0.8f));
+    if (rows_[row].wallCol < 0 && col >= 1 && !PlantAt(row, col) &&
+        PlantCard(BestWall(false), row, col))
+      return true;
+    reserve_ = cheapestShooter;
+  }
+  return false;
+}
+
+// A card that costs nothing is played whenever it is ready, in the row that lacks fire most.
+bool AutoPlayer::PlantFreeShooter() {
+  const CardView* card = nullptr;
+  for (const CardView& c : bar_) {
+    if (c.price == 0 && c.usable && c.traits.role == Role::Shooter && c.traits.upgrades.empty())
+      card = &c;
+  }
+  if (!card) return false;
+  int best = -1;
+  float bestLack = 0;
+  for (int row : kRowOrder) {
+    if (!rowSeen_[row]) continue;
+    const float lack = threat_[row] / kShooterShare - static_cast<float>(rows_[row].shooters);
+    if (lack <= 0 && rows_[row].shooters >= 3) continue;
+    if (best < 0 || lack > bestLack) best = row, bestLack = lack;
+  }
+  return best >= 0 && PlantCard(card, best, ShooterCol(best, card->traits));
+}
+
+// A pole-vaulter clears the first plant it meets: that one should be a tall wall, or else
+// something cheap in front of the row's defence, so that it lands before the wall.
+bool AutoPlayer::MeetVaulters() {
+  for (int row : kRowOrder) {
+    const float vx = nearestVaulter_[row];
+    if (vx >= kLawnEdge + 2) continue;
+    int first = -1;  // the front plant it has not passed yet
+    for (int c = 0; c < kCols; ++c) {
+      if (PlantAt(row, c) && StageMap::GetPlantPos(row, c).x < vx) first = c;
+    }
+    // Nothing to vault: the row gets its shooter first. A plant far forward is a decoy already.
+    if (first < 0 || first > 5) continue;
+    const GameObject* inner = Inside(PlantAt(row, first));
+    if (inner && TraitsOfPlant(inner).tall) continue;
+    const int col = first + 1;
+    // It decides on the plant within its reach: the new one must be the first it meets.
+    if (col >= kCols || vx - StageMap::GetPlantPos(row, col).x < 1.0f) continue;
+    if (PlantCard(BestWall(true), row, col)) return true;
+    const CardView* cheapest = nullptr;
+    for (const CardView& c : bar_) {
+      if (c.usable && c.traits.upgrades.empty() && c.traits.role != Role::Shell && c.price <= 50 &&
+          (!cheapest || c.price < cheapest->price))
+        cheapest = &c;
+    }
+    if (PlantCard(cheapest, row, col)) return true;
+  }
+  return false;
+}
+
+// Once a pole-vaulter has been seen, every defended row gets a tall wall in front, as sun allows.
+bool AutoPlayer::WallForVaulters() {
+  if (!vaultersSeen_) return false;
+  const CardView* tall = BestWall(true);
+  if (!tall) return false;
+  for (int row : kRowOrder) {
+    const RowView& v = rows_[row];
+    if (!v.shooters || (v.wallCol == v.frontPlant && v.tallWall)) continue;
+    const int col = std::max(v.frontPlant + 1, 4);
+    if (col >= kCols - 1 || StageMap::GetPlantPos(row, col).x + 0.9f > nearestZombie_[row])
+      continue;
+    if (PlantCard(tall, row, col)) return true;
+  }
+  return false;
+}
+
+// A shell over the front shooter of a row whose zombies come close, before they bite it.
+bool AutoPlayer::ShieldFrontShooters() {
+  const CardView* shell = Best(Role::Shell);
+  if (!shell) return false;
+  for (int row : kRowOrder) {
+    const RowView& v = rows_[row];
+    if (v.frontShooter < 0 || v.wallCol > v.frontShooter) continue;
+    if (Shelled(PlantAt(row, v.frontShooter))) continue;
+    const float gap = nearestZombie_[row] - StageMap::GetPlantPos(row, v.frontShooter).x;
+    if (gap > 0.9f && gap < 2.5f && PlantCard(shell, row, v.frontShooter)) return true;
+  }
+  return false;
+}
+
+// A wall in front of a defended row whose zombies come close.
+bool AutoPlayer::WallCloseRows() {
+  for (int row : kRowOrder) {
+    const RowView& v = rows_[row];
+    if (!zombiesInRow_[row] || v.wallCol >= 0 || nearestZombie_[row] > 3.5f) continue;
+    // An undefended row only gets a wall to stall a zombie that is nearly through.
+    if (!v.shooters && nearestZombie_[row] > 1.5f) continue;
+    int col = std::max(v.frontShooter + 1, 3);
+    if (StageMap::GetPlantPos(row, col).x + 0.5f < nearestZombie_[row] && !PlantAt(row, col) &&
+        PlantCard(BestWall(false), row, col))
+      return true;
+  }
+  return false;
+}
+
+// An upgrade goes onto its plant in the busiest row, the front one first.
+bool AutoPlayer::Upgrade() {
+  for (const CardView& card : bar_) {
+    if (card.traits.upgrades.empty() || !card.usable) continue;
+    int bestRow = -1, bestCol = -1;
+    for (int row : kRowOrder) {
+      for (int c = kCols - 1; c >= 0; --c) {
+        const GameObject* plant = Inside(PlantAt(row, c));
+        if (!plant || !plant->CompareTag(card.traits.upgrades)) continue;
+        if (bestRow < 0 || threat_[row] > threat_[bestRow]) bestRow = row, bestCol = c;
+        break;
+      }
+    }
+    if (bestRow >= 0 && PlantCard(&card, bestRow, bestCol)) return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::Plant() {
+  if (PlantInstant()) return true;
+  LookAtLawn();
+  reserve_ = 0;
+  if (DefendOpenRows() || MeetVaulters()) return true;
+  if (producers_ < 3 && PlantProducer()) return true;
+  if (PlantFreeShooter()) return true;
   // A row whose zombies come close with too little fire.
   bool danger = false;
   for (int row : kRowOrder) {
-    if (nearestZombie_[row] < 2.5f && rowShooters[row] < need(row)) {
+    if (nearestZombie_[row] < 2.5f && rows_[row].shooters < Need(row)) {
       danger = true;
-      if (plantShooter(row, true)) return true;
+      if (PlantShooter(row, true)) return true;
     }
   }
   // While the zombies are far, sun first.
-  if (!danger && producers < 6 && plantProducer()) return true;
+  if (!danger && producers_ < 6 && PlantProducer()) return true;
+  if (WallForVaulters()) return true;
   // Where the crowd is, more fire.
   for (int row : kRowOrder) {
-    if (rowShooters[row] < need(row) && plantShooter(row)) return true;
+    if (rows_[row].shooters < Need(row) && PlantShooter(row, false)) return true;
   }
-  if (producers < kMostProducers && plantProducer()) return true;
-  // A wall in front of a defended row whose zombies come close.
+  if (producers_ < kMostProducers + (skySunSeen_ ? 0 : 2) && PlantProducer()) return true;
+  if (ShieldFrontShooters() || WallCloseRows() || Upgrade()) return true;
+  // Every row a zombie has walked gets two shooters, then four, as sun allows.
   for (int row : kRowOrder) {
-    if (!zombiesInRow_[row] || wallCol[row] >= 0 || nearestZombie_[row] > 3.5f) continue;
-    // An undefended row only gets a wall to stall a zombie that is nearly through.
-    if (!rowShooters[row] && nearestZombie_[row] > 1.5f) continue;
-    int col = std::max(frontShooter[row] + 1, 3);
-    if (StageMap::GetPlantPos(row, col).x + 0.5f < nearestZombie_[row] && !PlantAt(row, col) &&
-        plant(best(Kind::Wall), row, col))
-      return true;
-  }
-  // Every row a zombie has walked gets two shooters, then three, as sun allows.
-  for (int row : kRowOrder) {
-    if (rowSeen_[row] && rowShooters[row] < 2 && plantShooter(row)) return true;
+    if (rowSeen_[row] && rows_[row].shooters < 2 && PlantShooter(row, false)) return true;
   }
   if (sun_ >= 250) {
     for (int row : kRowOrder) {
-      if (rowSeen_[row] && rowShooters[row] < 4 && plantShooter(row)) return true;
+      if (rowSeen_[row] && rows_[row].shooters < 4 && PlantShooter(row, false)) return true;
     }
   }
   return false;

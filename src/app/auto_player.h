@@ -2,14 +2,17 @@
 // as an input script (pointer presses on cards, cells, suns and the dialog's buttons). It
 // looks only at what the screen shows: the cards on offer and in the bar (their pictures,
 // prices and greyed looks), the sun counter's number, the suns, the plants on the lawn and
-// the zombies walking in, and the stage's end (its win music, or its lost label).
+// the zombies walking in (their headgear, a vaulting pole), and the stage's end (its win
+// music, or its lost label).
 //
 // Its plan: pick the offered cards (a sun producer first, then the strongest shooters, then a
 // wall), collect every sun it sees, put sun producers in the back columns, a shooter in front
-// of every row a zombie walks as soon as it appears, more shooters where the crowd is, and
-// walls in front of the rows under pressure; a plant that acts once where it pays (a blast on
-// a crowd, a crush or a mine in front of a tough zombie, a frost when many rows are in
-// danger). Designers use it to check a stage's balance.
+// of every row a zombie walks as soon as it appears (short-reach ones near the front), more
+// shooters where the crowd is, and walls in front of the rows under pressure: a tall one, or a
+// cheap plant to vault, ahead of a pole-vaulter; a shell over the front shooter of a row under
+// pressure, and an upgrade onto its plant once the sun allows; a plant that acts once where it
+// pays (a blast on a crowd, a crush or a mine in front of a tough zombie, a frost when many
+// rows are in danger). Designers use it to check a stage's balance.
 #pragma once
 
 #include <array>
@@ -37,14 +40,30 @@ class AutoPlayer {
   double endTime() const { return endTime_; }
   const std::string& stage() const { return stage_; }
 
+  // What a card's picture promises, as the almanac tells it.
+  enum class Role { Producer, Shooter, Wall, Shell, Instant, Other };
+  struct Traits {
+    Role role = Role::Other;  // what it does once planted
+    bool shortReach = false;  // its shots stop a few cells ahead
+    bool tall = false;        // nothing vaults it
+    std::string upgrades;     // the tag of the plant it grows onto; empty: it takes a free cell
+  };
+
  private:
-  enum class Kind { Producer, Shooter, Wall, Instant, Other };
   struct CardView {
     lg::GameObject* go = nullptr;
-    Kind kind = Kind::Other;
+    Traits traits;
     int price = 0;
     bool usable = false;
     bool cooling = false;  // its cooldown count shows
+  };
+  // A row's plants as they stand (a plant inside a shell counts as itself), by column.
+  struct RowView {
+    int shooters = 0;
+    int frontShooter = -1;  // column of the front shooter, -1 for none
+    int wallCol = -1;       // column of the front wall
+    int frontPlant = -1;    // column of the front plant of any kind
+    bool tallWall = false;
   };
 
   void Press(lg::Vec3 world);
@@ -59,7 +78,27 @@ class AutoPlayer {
   // Takes the shovel to a sun producer behind the front zombie of `row`.
   bool DigProducerBehind(int row);
   void Look();
+  void LookAtLawn();
   void CheckEnd(double frameTime);
+
+  // The cards to play: the best usable of a role, or the strongest worth waiting for.
+  const CardView* Best(Role role) const;
+  const CardView* Strongest(Role role) const;
+  const CardView* BestWall(bool tall) const;
+  // Takes `card` to the cell, keeping `reserve_` sun back; false if it cannot.
+  bool PlantCard(const CardView* card, int row, int col);
+  bool PlantShooter(int row, bool hurry);
+  bool PlantProducer();
+  int ShooterCol(int row, const Traits& shooter) const;
+  int Need(int row) const;  // shooters the row's zombies call for
+  // The steps of the plan, in the order Plant() tries them.
+  bool DefendOpenRows();
+  bool PlantFreeShooter();
+  bool MeetVaulters();
+  bool WallForVaulters();
+  bool ShieldFrontShooters();
+  bool WallCloseRows();
+  bool Upgrade();
 
   ScriptPlayer& hands_;
   std::string stage_;
@@ -72,11 +111,16 @@ class AutoPlayer {
 
   // What the last look saw.
   int sun_ = 0;
+  int reserve_ = 0;  // sun kept back for a shooter that a row needs at once
   std::vector<CardView> bar_;
   std::array<int, 5> zombiesInRow_{};
-  std::array<float, 5> threat_{};         // the looks of each row's zombies, in hit points
-  std::array<float, 5> nearestZombie_{};  // x of the front zombie of each row
-  std::array<bool, 5> rowSeen_{};         // a zombie has walked this row
+  std::array<float, 5> threat_{};          // the looks of each row's zombies, in hit points
+  std::array<float, 5> nearestZombie_{};   // x of the front zombie of each row
+  std::array<float, 5> nearestVaulter_{};  // x of the front zombie still carrying a pole
+  std::array<bool, 5> rowSeen_{};          // a zombie has walked this row
+  bool vaultersSeen_ = false;
+  bool skySunSeen_ = false;
+  std::array<RowView, 5> rows_{};
   struct ZombieView {
     float x = 0, y = 0;
     int row = 0;
@@ -85,6 +129,7 @@ class AutoPlayer {
   };
   std::vector<ZombieView> zombies_;     // every zombie on screen
   std::vector<ZombieView> lastSeenAt_;  // the zombies when instant plants were last weighed
+  int producers_ = 0;
 };
 
 }  // namespace app

@@ -103,7 +103,7 @@ bool AutoPlayer::PlantInstant() {
   // The bar's instant cards: those to hand, and those only short of sun.
   std::array<const CardView*, static_cast<size_t>(Act::Count)> card{}, waiting{};
   for (const CardView& c : bar_) {
-    if (c.kind != Kind::Instant) continue;
+    if (c.traits.role != Role::Instant) continue;
     const auto* seed = c.go->GetComponent<game::Card>();
     const auto a = static_cast<size_t>(ActOf(seed ? seed->plant : nullptr));
     if (Sleeps(static_cast<Act>(a))) continue;

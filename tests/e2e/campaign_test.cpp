@@ -1,6 +1,7 @@
-// The campaign stages as they ship, played by the scripted player through the headless
-// runner: it wins each of them over a few seeds and the stored "Level" moves on to
-// the stage's releasedLevel; with the cards chosen and nothing planted each is lost.
+// The campaign's stages as they ship, by day and by night, played by the scripted player
+// through the headless runner: it wins each of them over a few seeds and the stored "Level"
+// moves on to the stage's releasedLevel; with the cards chosen and nothing planted each is
+// lost.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,8 +19,9 @@ struct Stage {
 };
 void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
 
-constexpr Stage kStages[] = {
-    {"Stage1", 2}, {"Stage2", 3}, {"Stage3", 4}, {"Stage7", 8}, {"Stage8", 9}};
+constexpr Stage kStages[] = {{"Stage1", 2}, {"Stage2", 3}, {"Stage3", 4}, {"Stage7", 8}};
+// No sky sun: the mushrooms' own.
+constexpr Stage kNightStages[] = {{"Stage4", 5}, {"Stage5", 6}, {"Stage6", 7}, {"Stage8", 9}};
 constexpr const char* kSeeds[] = {"1", "2", "3"};
 
 class Campaign : public ::testing::TestWithParam<Stage> {};
@@ -57,8 +59,9 @@ TEST_P(Campaign, WithNothingPlantedTheStageIsLost) {
   EXPECT_FALSE(end["store"].contains("Level"));
 }
 
-INSTANTIATE_TEST_SUITE_P(CampaignStages, Campaign, ::testing::ValuesIn(kStages),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string NameOf(const ::testing::TestParamInfo<Stage>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(DayStages, Campaign, ::testing::ValuesIn(kStages), NameOf);
+INSTANTIATE_TEST_SUITE_P(NightStages, Campaign, ::testing::ValuesIn(kNightStages), NameOf);
 
 }  // namespace
 }  // namespace e2e
