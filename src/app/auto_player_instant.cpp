@@ -193,11 +193,17 @@ bool AutoPlayer::PlantInstant() {
   }
   if (fuse) return false;
 
-  int danger = 0;  // rows whose front zombie is well into the lawn
-  for (int r = 0; r < kRows; ++r) danger += nearestZombie_[r] < 1.5f && hp[r] >= 500;
+  int danger = 0;           // rows whose front zombie is well into the lawn
+  bool crowdedRow = false;  // a pack well into one row
+  for (int r = 0; r < kRows; ++r) {
+    danger += nearestZombie_[r] < 1.5f && hp[r] >= 500;
+    crowdedRow = crowdedRow || (nearestZombie_[r] < 2.5f && (count[r] >= 4 || hp[r] >= 2000));
+  }
 
-  // The whole lawn crowded, or a crowd pressing on several rows: the doom-shroom.
-  if (lawnCount >= 9 || lawnHp >= 4500 || (lawnCount >= 6 && danger >= 2)) {
+  // The whole lawn crowded, or a crowd pressing on several rows or deep in one: the
+  // doom-shroom.
+  if (lawnCount >= 9 || lawnHp >= 4500 || (lawnCount >= 6 && danger >= 2) ||
+      (crowdedRow && !usable(Act::Jalapeno) && !usable(Act::Cherry))) {
     int row = -1, col = -1;
     if (usable(Act::Doom) && spareCell(row, col) && take(Act::Doom, row, col)) return true;
     if (saveFor(Act::Doom)) return true;
@@ -282,18 +288,22 @@ bool AutoPlayer::PlantInstant() {
   }
 
   // A chomper in front of a defended row that tough zombies walk: it swallows them whole.
-  if (usable(Act::Chomper) && sun_ >= 250) {
+  if (usable(Act::Chomper) && sun_ >= 200) {
     for (int r = 0; r < kRows; ++r) {
       if (hp[r] < kTough) continue;
+      // In front of the row's last shooter or wall; mines and blasts do not hold a line.
       int front = -1;
       bool chomper = false;
       for (int c = 0; c < kCols; ++c) {
         if (!PlantAt(r, c)) continue;
-        front = c;
-        chomper = chomper || ActAt(r, c) == Act::Chomper;
+        const Act a = ActAt(r, c);
+        if (a == Act::None) front = c;
+        chomper = chomper || a == Act::Chomper;
       }
       const int col = front + 1;
-      if (chomper || front < 1 || col > 5 || CellX(col) + 1.0f > nearestZombie_[r]) continue;
+      if (chomper || front < 1 || col > 6 || PlantAt(r, col) ||
+          CellX(col) + 1.0f > nearestZombie_[r])
+        continue;
       if (take(Act::Chomper, r, col)) return true;
     }
   }
