@@ -13,6 +13,7 @@
 #include "cards/card.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
+#include "projectiles/lawn_mower.h"
 
 namespace app {
 
@@ -165,23 +166,6 @@ bool AutoPlayer::PlantInstant() {
   for (size_t i = 0; i < zombies_.size(); ++i) eating[i] = standing(zombies_[i]);
   lastSeenAt_ = zombies_;
 
-  // A zombie nearly through, or eating its way in: crush it, burn its row, or mine it.
-  for (size_t i = 0; i < zombies_.size(); ++i) {
-    const ZombieView& z = zombies_[i];
-    const bool through = z.x < -0.8f || (z.x < 0.4f && (z.hp >= kTough || count[z.row] >= 2)) ||
-                         (eating[i] && z.x < 2.5f);
-    if (!through) continue;
-    if (usable(Act::Squash) && take(Act::Squash, z.row, freeNear(z.row, z.x - kLead, kSquashReach)))
-      return true;
-    if (usable(Act::Jalapeno) && hp[z.row] >= 500) {
-      int col = freeNear(z.row, z.x, 8);
-      if (take(Act::Jalapeno, z.row, col)) return true;
-    }
-    // Under a zombie that eats a wall: armed before the wall is gone.
-    if (eating[i] && usable(Act::Mine) && take(Act::Mine, z.row, freeNear(z.row, z.x, 0.45f)))
-      return true;
-  }
-
   // A fuse burns on the lawn: its blast is on the way; no second one on the same crowd.
   bool fuse = false;
   for (int r = 0; r < kRows; ++r) {
@@ -191,6 +175,40 @@ bool AutoPlayer::PlantInstant() {
                       !Sleeps(a));
     }
   }
+  // The rows whose mower still stands at the house.
+  std::array<bool, kRows> mower{};
+  for (GameObject* go : Engine::Current().objects()) {
+    const auto* m = go->GetComponent<game::LawnMower>();
+    if (m && sight::Live(go) && !m->started() && m->row >= 0 && m->row < kRows)
+      mower[m->row] = true;
+  }
+
+  // A zombie nearly through, or eating its way in: crush it, burn its row, or mine it; with
+  // no mower left in its row, anything that stops it.
+  for (size_t i = 0; i < zombies_.size(); ++i) {
+    const ZombieView& z = zombies_[i];
+    const bool open = !mower[z.row] && z.x < 0.4f;
+    const bool through = open || z.x < -0.8f ||
+                         (z.x < 0.4f && (z.hp >= kTough || count[z.row] >= 2)) ||
+                         (eating[i] && z.x < 2.5f);
+    if (!through) continue;
+    if (usable(Act::Squash) && take(Act::Squash, z.row, freeNear(z.row, z.x - kLead, kSquashReach)))
+      return true;
+    if (usable(Act::Jalapeno) && (hp[z.row] >= 500 || open) && !fuse) {
+      int col = freeNear(z.row, z.x, 8);
+      if (take(Act::Jalapeno, z.row, col)) return true;
+    }
+    // Under a zombie that eats a wall: armed before the wall is gone.
+    if (eating[i] && usable(Act::Mine) && take(Act::Mine, z.row, freeNear(z.row, z.x, 0.45f)))
+      return true;
+    if (!open || fuse) continue;
+    if (usable(Act::Cherry) && take(Act::Cherry, z.row, freeNear(z.row, z.x - kLead, 1.0f)))
+      return true;
+    int row = -1, col = -1;
+    for (Act a : {Act::Doom, Act::Ice})
+      if (usable(a) && spareCell(row, col) && take(a, row, col)) return true;
+  }
+
   if (fuse) return false;
 
   int danger = 0;           // rows whose front zombie is well into the lawn
