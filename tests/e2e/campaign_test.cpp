@@ -1,7 +1,7 @@
 // The campaign's stages as they ship, by day and by night, played by the scripted player
 // through the headless runner: it wins each of them over a few seeds and the stored "Level"
-// moves on to the stage's releasedLevel; with the cards chosen and nothing planted each is
-// lost.
+// moves on to the stage's releasedLevel, and the win leads to the map or to the almanac page of
+// the plant the stage awards; with the cards chosen and nothing planted each is lost.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,12 +16,27 @@ namespace {
 struct Stage {
   const char* name;
   int releasedLevel;
+  const char* award;  // "Map", or the plant whose almanac page the win shows
 };
 void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
 
-constexpr Stage kStages[] = {{"Stage1", 2}, {"Stage2", 3}, {"Stage3", 4}, {"Stage7", 8}};
-// No sky sun: the mushrooms' own.
-constexpr Stage kNightStages[] = {{"Stage4", 5}, {"Stage5", 6}, {"Stage6", 7}, {"Stage8", 9}};
+constexpr Stage kStages[] = {
+    {"Stage1", 2, "5"}, {"Stage2", 3, "6"}, {"Stage3", 4, "Map"}, {"Stage7", 8, "15"}};
+// No sky sun: the mushrooms' own. The tall wall, the pumpkin and the gloom-shroom are awarded.
+constexpr Stage kNightStages[] = {
+    {"Stage4", 5, "10"}, {"Stage5", 6, "20"}, {"Stage6", 7, "24"}, {"Stage8", 9, "Map"}};
+
+// The plant picture on the almanac page that a won stage shows, or "Map" once it has gone on.
+std::string WonInto(const json& end) {
+  if (end["scene"] == "Map") return "Map";
+  for (const json* card : Objects(end, "card")) {
+    const json* image = ComponentOf(*card, "Image");
+    if ((*card)["activeInHierarchy"] && image && image->contains("sprite") &&
+        (*image)["sprite"].is_string())
+      return (*image)["sprite"];
+  }
+  return "nothing";
+}
 constexpr const char* kSeeds[] = {"1", "2", "3"};
 
 class Campaign : public ::testing::TestWithParam<Stage> {};
@@ -40,6 +55,7 @@ TEST_P(Campaign, TheScriptedPlayerWinsOverSeveralSeedsAndLevelMovesOn) {
     EXPECT_EQ(Played(end, "music_lose"), 0);
     EXPECT_EQ(end["store"].value("Level", 0), stage.releasedLevel);
     EXPECT_EQ(json::parse(ReadAll(dir / "save.json")).value("Level", 0), stage.releasedLevel);
+    EXPECT_EQ(WonInto(end), stage.award);
   }
 }
 
