@@ -25,17 +25,19 @@ class InstantPlantTemplates : public Content {
   GameObject* Cell() { return Model().map[kRow][kCol].get(); }
 
   // A zombie standing in the row, `dx` right of the cell, listed as the spawner would.
-  ZombieHealthy* Zombie(float dx) {
+  Ref<GameObject> Zombie(float dx) {
     const Vec3 at = StageMap::GetPlantPos(kRow, kCol);
     GameObject* z = Make("zombie_basic", {at.x + dx, at.y - 0.2f, 0});
     z->GetComponent<ZombieMove>()->row = kRow;
     z->GetComponent<ZombieMove>()->speed = 0;
     Model().zombieList[kRow].push_back(z);
-    return z->GetComponent<ZombieHealthy>();
+    return z;
   }
-  bool Listed(ZombieHealthy* z) {
-    return GameModel::Contains(Model().zombieList[kRow], &z->gameObject());
+  bool Listed(const Ref<GameObject>& z) {
+    return z && GameModel::Contains(Model().zombieList[kRow], z.get());
   }
+  // Its hit points while it stands; 0 once it is gone.
+  static int Hp(const Ref<GameObject>& z) { return z ? z->GetComponent<ZombieHealthy>()->hp : 0; }
   GameObject* PlantInCell(const char* name) {
     GameObject* go = Make(name, StageMap::GetPlantPos(kRow, kCol));
     auto* grow = go->GetComponent<PlantGrow>();
@@ -73,7 +75,7 @@ TEST_F(InstantPlantTemplates, PlantedIntoAShellEachActsAndTheCellKeepsWhatTheShe
     Ref<GameObject> shellRef = shell;
     GameObject* plant = PlantInCell(c.plant);
     ASSERT_EQ(shell->GetComponent<PumpkinGrow>()->innerPlant.get(), plant);
-    ZombieHealthy* z = Zombie(c.dx);
+    Ref<GameObject> z = Zombie(c.dx);
     RunFor(c.seconds);
     EXPECT_FALSE(Listed(z)) << "the zombie is gone";
     switch (c.leaves) {
@@ -118,14 +120,14 @@ TEST_F(InstantPlantTemplates, DoomAndIceShroomSleepByDayUntilACoffeeBeanSetsThem
       ClearLawn();
       Model().inDay = c.day;
       GameObject* mushroom = PlantInCell(c.plant);
-      ZombieHealthy* z = Zombie(3.0f);
-      const int hp = z->hp;
+      Ref<GameObject> z = Zombie(3.0f);
+      const int hp = Hp(z);
       RunFor(4);
       if (c.day) {
         EXPECT_EQ(Cell(), mushroom) << "asleep in its cell";
         EXPECT_TRUE(
             mushroom->transform().Find("plant")->GetComponent<Animator>()->IsInState("sleep"));
-        EXPECT_EQ(z->hp, hp);
+        EXPECT_EQ(Hp(z), hp);
       }
       if (c.bean) {
         GameObject* bean = Make("coffeebean", StageMap::GetPlantPos(kRow, kCol));
@@ -133,9 +135,10 @@ TEST_F(InstantPlantTemplates, DoomAndIceShroomSleepByDayUntilACoffeeBeanSetsThem
         bean->GetComponent<PlantGrow>()->grow(kRow, kCol);
       }
       RunFor(4);
-      const bool wentOff = !Listed(z) || z->hp < hp;
-      EXPECT_EQ(wentOff, c.goesOff) << "hp " << z->hp;
+      const bool wentOff = !Listed(z) || Hp(z) < hp;
+      EXPECT_EQ(wentOff, c.goesOff) << "hp " << Hp(z);
       if (c.goesOff && c.plant == std::string("iceshroom")) {
+        ASSERT_TRUE(z);
         EXPECT_LT(z->GetComponent<AbnormalState>()->ratio, 1) << "frozen, then slowed";
       }
     }
