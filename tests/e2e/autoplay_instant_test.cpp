@@ -1,0 +1,87 @@
+// The scripted player with nothing but one plant that acts once, on a stage cut down to the
+// zombies that call for it: it plays that plant where it pays, and its blast, crush or bite
+// saves the lawn (for the lone zombies before the row's mower has to).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace e2e {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* stage;  // the shipped stage the lawn is taken from
+  const char* card;
+  int wayFrom, wayTo;   // the rows the zombies walk
+  const char* zombies;  // the one wave's zombieData
+  const char* sound;    // what the plant plays when it acts
+  bool mowersRest;      // no zombie got as far as a mower
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    {"CherryBombOnAPack", "Stage7", "card_cherrybomb", 1, 4, R"([{"zombieType": 0, "count": 6}])",
+     "explosion", false},
+    {"SquashOnABucketNearTheHouse", "Stage7", "card_squash", 2, 3,
+     R"([{"zombieType": 2, "count": 1}])", "squash", true},
+    {"PotatoMineAheadOfACone", "Stage7", "card_potatomine", 2, 3,
+     R"([{"zombieType": 1, "count": 1}])", "potato_mine", true},
+    {"JalapenoDownACrowdedRow", "Stage7", "card_jalapeno", 2, 3,
+     R"([{"zombieType": 0, "count": 3}, {"zombieType": 1, "count": 1}])", "burn", true},
+    {"DoomShroomOnACrowdedNightLawn", "Stage8", "card_doomshroom", 0, 5,
+     R"([{"zombieType": 0, "count": 8}, {"zombieType": 1, "count": 2}])", "doom", false},
+};
+
+class InstantAutoplay : public ::testing::TestWithParam<Case> {};
+
+// The card dialog sits somewhere below the scene's canvas: offer it only `card`.
+void OfferOnly(json& object, const char* card) {
+  if (object.contains("overrides") && object["overrides"].contains("CardSelect")) {
+    object["overrides"]["CardSelect"]["cards"] = {card};
+    object["overrides"]["CardSelect"]["maxCardNumber"] = 1;
+  }
+  if (object.contains("children"))
+    for (json& child : object["children"]) OfferOnly(child, card);
+}
+
+TEST_P(InstantAutoplay, PlaysItsOnePlantWhereItPaysAndWins) {
+  const Case& c = GetParam();
+  TempDir dir;
+  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" /
+                        (std::string(c.stage) + ".scene.json"));
+  for (json& o : scene["objects"]) {
+    if (o.value("name", "") == "GameController") {
+      for (json& comp : o["components"]) {
+        if (comp["type"] != "GameController") continue;
+        comp["WayFrom"] = c.wayFrom;
+        comp["WayTo"] = c.wayTo;
+        comp["initSun"] = 200;
+        comp["waves"] = json::array(
+            {{{"isLargeWave", false}, {"percentage", 0}, {"zombieData", json::parse(c.zombies)}}});
+      }
+    }
+    OfferOnly(o, c.card);
+  }
+  dir.Put(std::string("lawn/scenes/") + c.stage + ".scene.json", scene.dump());
+  RunResult r =
+      RunGame({"--assets", (dir / "lawn").string(), "--scene", c.stage, "--autoplay", "--seed", "1",
+               "--store", (dir / "save.json").string(), "--dump", (dir / "dump.json").string()},
+              dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  json end = ReadJson(dir / "dump.json");
+  EXPECT_GE(Played(end, c.sound), 1);
+  EXPECT_EQ(Played(end, "music_win"), 1);
+  if (c.mowersRest) {
+    EXPECT_EQ(Played(end, "mower"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneCard, InstantAutoplay, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
