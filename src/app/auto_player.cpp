@@ -581,10 +581,12 @@ bool AutoPlayer::WallCloseRows() {
   return false;
 }
 
-// An upgrade goes onto its plant in the busiest row, the front one first.
+// An upgrade goes onto its plant in the busiest row, the front one first, once the sun
+// producers stand and some sun is left over.
 bool AutoPlayer::Upgrade() {
+  if (producers_ < 4) return false;
   for (const CardView& card : bar_) {
-    if (card.traits.upgrades.empty() || !card.usable) continue;
+    if (card.traits.upgrades.empty() || !card.usable || sun_ - card.price < 50) continue;
     int bestRow = -1, bestCol = -1;
     for (int row : kRowOrder) {
       for (int c = kCols - 1; c >= 0; --c) {
