@@ -38,6 +38,7 @@ void CardInfoView::Awake() {
   txt_info = Part<Text>(bg.get(), "Barr/txt_info");
   close = Part<Button>(bg.get(), "close");
   card = Part<Image>(bg.get(), "card");
+  cardPrice = Part<Text>(bg.get(), "card/price");
   title = Part<Text>(bg.get(), "title");
   if (cardInfos.empty()) {
     CardInfoArray table;
@@ -70,6 +71,7 @@ void CardInfoView::OnShow(int index) {
   }
   const CardInfo& row = cardInfos[static_cast<size_t>(index)];
   if (Text* t = txt_cost.get()) t->text = row.COST;
+  if (Text* t = cardPrice.get()) t->text = row.COST;
   if (Text* t = txt_hp.get()) t->text = row.HP;
   if (Text* t = txt_time.get()) t->text = row.TIME + "秒";
   if (Text* t = txt_info.get()) t->text = row.DESC;

@@ -3,7 +3,7 @@
 // and closing only hides it; in a stage, after a win, it presents the awarded plant under
 // "新的植物", and closing leads to "Map". The view starts hidden; its children are found by
 // the fixed names bg, bg/numParent/txt_cost|txt_hp|txt_time, bg/Barr/txt_info, bg/close,
-// bg/card and bg/title.
+// bg/card and bg/title; an optional bg/card/price writes the cost on the card picture's plate.
 #pragma once
 
 #include <vector>
@@ -29,6 +29,7 @@ class CardInfoView : public Component {
   Ref<Text> txt_info;
   Ref<Button> close;
   Ref<Image> card;
+  Ref<Text> cardPrice;
   Ref<Text> title;
   std::vector<CardInfo> cardInfos;  // read from "carddata" when the view is created
 

@@ -116,6 +116,8 @@ TEST_F(MenuFixture, TheViewShowsARowOnTheMapAndAsAStageRewardAndLeadsOnWhenClose
     EXPECT_TRUE(view->gameObject().activeSelf());
     EXPECT_EQ(view->title->text, c.title);
     EXPECT_EQ(view->txt_cost->text, row.COST);
+    ASSERT_TRUE(view->cardPrice) << "the card picture's plate carries the price";
+    EXPECT_EQ(view->cardPrice->text, row.COST);
     EXPECT_EQ(view->txt_hp->text, row.HP);
     EXPECT_EQ(view->txt_time->text, row.TIME + "秒");
     EXPECT_EQ(view->txt_info->text, row.DESC);
