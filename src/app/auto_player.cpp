@@ -574,7 +574,7 @@ bool AutoPlayer::WallCloseRows() {
     // An undefended row only gets a wall to stall a zombie that is nearly through.
     if (!v.shooters && nearestZombie_[row] > 1.5f) continue;
     int col = std::max(v.frontShooter + 1, 3);
-    if (StageMap::GetPlantPos(row, col).x + 0.5f < nearestZombie_[row] && !PlantAt(row, col) &&
+    if (StageMap::GetPlantPos(row, col).x + 0.2f < nearestZombie_[row] && !PlantAt(row, col) &&
         PlantCard(BestWall(false), row, col))
       return true;
   }
