@@ -5,14 +5,15 @@
 // the zombies walking in (their headgear, a vaulting pole), and the stage's end (its win
 // music, or its lost label).
 //
-// Its plan: pick the offered cards (a sun producer first, then the strongest shooters, then a
-// wall), collect every sun it sees, put sun producers in the back columns, a shooter in front
-// of every row a zombie walks as soon as it appears (short-reach ones near the front), more
-// shooters where the crowd is, and walls in front of the rows under pressure: a tall one, or a
-// cheap plant to vault, ahead of a pole-vaulter; a shell over the front shooter of a row under
-// pressure, and an upgrade onto its plant once the sun allows; a plant that acts once where it
-// pays (a blast on a crowd, a crush or a mine in front of a tough zombie, a frost when many
-// rows are in danger). Designers use it to check a stage's balance.
+// Its plan: pick the offered cards (a sun producer first, a card that costs nothing, then
+// one of each role in turn, cheapest first), collect every sun it sees, put sun producers in
+// the back columns, a shooter in front of every row a zombie walks as soon as it appears
+// (short-reach ones near the front), more shooters where the crowd is, and walls in front of
+// the rows under pressure: a tall one, or a cheap plant to vault, ahead of a pole-vaulter; a
+// shell over the front shooter of a row under pressure, and an upgrade onto its plant once
+// the sun allows; a plant that acts once where it pays (a blast on a crowd, a crush or a mine
+// in front of a tough zombie, a frost when many rows are in danger). Designers use it to
+// check a stage's balance.
 #pragma once
 
 #include <array>
@@ -93,8 +94,8 @@ class AutoPlayer {
   int Need(int row) const;  // shooters the row's zombies call for
   // The steps of the plan, in the order Plant() tries them.
   bool DefendOpenRows();
-  bool PlantFreeShooter();
   bool MeetVaulters();
+  bool PlantFreeShooter();
   bool WallForVaulters();
   bool ShieldFrontShooters();
   bool WallCloseRows();
@@ -118,8 +119,8 @@ class AutoPlayer {
   std::array<float, 5> nearestZombie_{};   // x of the front zombie of each row
   std::array<float, 5> nearestVaulter_{};  // x of the front zombie still carrying a pole
   std::array<bool, 5> rowSeen_{};          // a zombie has walked this row
-  bool vaultersSeen_ = false;
-  bool skySunSeen_ = false;
+  bool vaultersSeen_ = false;  // a pole-vaulter has come: every row will want a tall wall
+  bool skySunSeen_ = false;    // sun falls from the sky: fewer producers do
   std::array<RowView, 5> rows_{};
   struct ZombieView {
     float x = 0, y = 0;
@@ -129,7 +130,7 @@ class AutoPlayer {
   };
   std::vector<ZombieView> zombies_;     // every zombie on screen
   std::vector<ZombieView> lastSeenAt_;  // the zombies when instant plants were last weighed
-  int producers_ = 0;
+  int producers_ = 0;                   // sun producers on the lawn
 };
 
 }  // namespace app
