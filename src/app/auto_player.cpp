@@ -15,6 +15,7 @@
 #include "core/sun.h"
 #include "effects/tweens.h"
 #include "plants/pumpkin_grow.h"
+#include "plants/scared_shroom.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -143,6 +144,12 @@ const GameObject* Inside(const GameObject* plant) {
   if (!shell) return plant;
   const GameObject* inner = shell->innerPlant.get();
   return Live(inner) ? inner : nullptr;
+}
+
+// A timid mushroom hiding from a zombie near it: it does not shoot.
+bool Cowering(const GameObject* plant) {
+  const auto* timid = plant ? plant->GetComponent<game::ScaredShroom>() : nullptr;
+  return timid && timid->IsCrying();
 }
 
 bool Shelled(const GameObject* plant) { return plant && plant->GetComponent<game::PumpkinGrow>(); }
@@ -378,6 +385,7 @@ void AutoPlayer::LookAtLawn() {
       producers_ += t.role == Role::Producer;
       if (t.role == Role::Shooter) {
         ++row.shooters;
+        row.hiding += Cowering(plant);
         row.frontShooter = c;
       }
       if (t.role == Role::Wall) {
@@ -474,7 +482,8 @@ bool AutoPlayer::DefendOpenRows() {
       cheapestShooter = c.price;
   }
   for (int row : kRowOrder) {
-    if (!zombiesInRow_[row] || nearestZombie_[row] >= kLawnEdge || rows_[row].shooters) continue;
+    const RowView& v = rows_[row];
+    if (!zombiesInRow_[row] || nearestZombie_[row] >= kLawnEdge || v.shooters > v.hiding) continue;
     if (PlantShooter(row, true)) return true;
     // No room behind the zombie: dig up a sun producer there to make room for a shooter.
     if (Best(Role::Shooter) && nearestZombie_[row] > 0.5f && DigProducerBehind(row)) return true;

@@ -61,6 +61,7 @@ class AutoPlayer {
   // A row's plants as they stand (a plant inside a shell counts as itself), by column.
   struct RowView {
     int shooters = 0;
+    int hiding = 0;         // of them, timid ones hiding from a zombie near
     int frontShooter = -1;  // column of the front shooter, -1 for none
     int wallCol = -1;       // column of the front wall
     int frontPlant = -1;    // column of the front plant of any kind
