@@ -275,15 +275,14 @@ void AutoPlayer::Look() {
 
 bool AutoPlayer::PickCards() {
   if (started_) return false;
-  // The old-style dialog: only a start button.
+  // The dialog's cards still on offer, and the hand picked so far (greyed in the offer).
   struct Candidate {
     GameObject* go;
     Traits traits;
     int price;
     int instantRank;  // among the plants that act once, lower first
   };
-  std::vector<Candidate> candidates;
-  std::vector<std::pair<int, GameObject*>> offer;
+  std::vector<Candidate> offer;
   Hand hand;
   game::CardSelect* dialog = nullptr;
   for (GameObject* go : Engine::Current().objects()) {
@@ -299,18 +298,21 @@ bool AutoPlayer::PickCards() {
       hand.freeCard = hand.freeCard || card->price == 0;
       continue;
     }
-    candidates.push_back({go, TraitsOf(card->plant), card->price, InstantPickRank(card->plant)});
+    offer.push_back({go, TraitsOf(card->plant), card->price, InstantPickRank(card->plant)});
   }
-  for (const Candidate& c : candidates)
-    offer.push_back({PickRank(c.traits, c.price, c.instantRank, hand), c.go});
   if (dialog) {
     // The offer is laid out in the dialog's first frame: wait until it shows.
     const int picked = static_cast<int>(dialog->selectedCards.size());
     if (offer.empty() && picked == 0) return true;
     if (!offer.empty() && picked < dialog->maxCardNumber) {
-      std::stable_sort(offer.begin(), offer.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-      Press(offer.front().second->transform().position());
+      // The lowest rank; of equals, the first in the offer.
+      auto rank = [&](const Candidate& c) {
+        return PickRank(c.traits, c.price, c.instantRank, hand);
+      };
+      const auto pick = std::min_element(
+          offer.begin(), offer.end(),
+          [&](const Candidate& a, const Candidate& b) { return rank(a) < rank(b); });
+      Press(pick->go->transform().position());
       return true;
     }
     if (GameObject* start = dialog->StartButton.get(); Live(start)) {
@@ -320,6 +322,7 @@ bool AutoPlayer::PickCards() {
     }
     return false;
   }
+  // The old-style dialog: only a start button.
   GameObject* start = nullptr;
   for (GameObject* go : Engine::Current().objects()) {
     if (Live(go) && go->name == "btn_start" && go->GetComponent<Button>()) start = go;
