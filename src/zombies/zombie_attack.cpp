@@ -62,6 +62,10 @@ void ZombieAttack::StopEating() {
 }
 
 void ZombieAttack::DoAttack() {
+  // A shell planted over the plant being eaten takes the bites from then on.
+  if (target && !InRow(target.get())) {
+    if (GameObject* cover = SearchPlant()) target = cover;
+  }
   if (GameObject* plant = target.get()) {
     if (auto* healthy = plant->GetComponent<PlantHealthy>()) healthy->Damage(atk);
   }
@@ -72,6 +76,15 @@ void ZombieAttack::StopAttack() {
   if (audioSource) AudioManager::GetInstance().StopSound(audioSource);
   CancelInvoke("DoAttack");
   SetEnabled(false);
+}
+
+bool ZombieAttack::InRow(const GameObject* plant) const {
+  const ZombieMove* m = move.get();
+  if (!m || m->row < 0 || m->row >= GameModel::ROWS) return true;
+  for (const auto& cell : model->map[m->row]) {
+    if (cell.get() == plant) return true;
+  }
+  return false;
 }
 
 GameObject* ZombieAttack::SearchPlant() const {

@@ -27,7 +27,8 @@ class ZombieAttack : public Component {
 
   void Awake() override;
   void Update() override;
-  // One bite on the target if it is still there; then the next one is scheduled either way.
+  // One bite on the target if it is still there (or on a shell planted over it since); then the
+  // next one is scheduled either way.
   void DoAttack();
   // Ends the loop and the bites and switches this component off (death, being eaten).
   void StopAttack();
@@ -47,6 +48,8 @@ class ZombieAttack : public Component {
 
  private:
   void WalkOn(ZombieMove& m);
+  // Whether the object stands in a cell of the zombie's row (a covered plant does not).
+  bool InRow(const GameObject* plant) const;
 };
 
 }  // namespace game

@@ -182,18 +182,31 @@ TEST_F(PumpkinTest, WhenTheShellEndsTheCellGoesBackToThePlantInside) {
 }
 
 TEST_F(PumpkinTest, ZombiesEatTheShellFirstAndThenThePlantInside) {
-  PlantHealthy* plant = MakePlant(0, 4, 300);
-  Shell s = MakeShell(250);
-  s.grow->grow(0, 4);
-  Zombie z = MakeZombie(0, PlantX(4) + 0.5f);
-  engine.Step();
-  ASSERT_FALSE(z.move->enabled());  // eating
-  RunFor(3.0);                      // three bites of 100 end the shell
-  EXPECT_FALSE(s.ref);
-  EXPECT_EQ(plant->hp, 300);
-  EXPECT_EQ(Cell(0, 4), &plant->gameObject());
-  RunFor(2.0);
-  EXPECT_LT(plant->hp, 300);
+  // The shell stands before the zombie comes, or goes over the plant while it is being eaten.
+  for (const bool midBite : {false, true}) {
+    SCOPED_TRACE(midBite ? "shell planted mid-bite" : "shell first");
+    const int row = midBite ? 1 : 0;
+    PlantHealthy* plant = MakePlant(row, 4, 300);
+    Ref<GameObject> inside = &plant->gameObject();
+    Shell s = MakeShell(250);
+    if (!midBite) s.grow->grow(row, 4);
+    Zombie z = MakeZombie(row, PlantX(4) + 0.5f);
+    engine.Step();
+    ASSERT_FALSE(z.move->enabled());  // eating
+    const int before = midBite ? 200 : 300;
+    if (midBite) {
+      RunFor(1.5);  // one bite on the bare plant
+      ASSERT_EQ(plant->hp, before);
+      s.grow->grow(row, 4);
+    }
+    RunFor(3.0);  // three bites of 100 end the shell
+    EXPECT_FALSE(s.ref);
+    ASSERT_TRUE(inside) << "the plant inside outlives the shell";
+    EXPECT_EQ(plant->hp, before);
+    EXPECT_EQ(Cell(row, 4), &plant->gameObject());
+    RunFor(2.0);
+    EXPECT_LT(plant->hp, before);
+  }
 }
 
 // A one-shot plant that ends itself inside a shell leaves the shell in its cell, bare and ready
