@@ -2,6 +2,7 @@
 
 #include "ads/advertising_system.h"
 #include "core/game_model.h"
+#include "frontend/button_pause.h"
 
 namespace game {
 
@@ -68,10 +69,7 @@ void CardInfoCanvas::stopVideoCoroutine() {
 
 void CardInfoCanvas::OnVideoCallBack() { GameModel::GetInstance().sun += REWARD_SUN; }
 
-void CardInfoCanvas::OnRerurnBtnClick() {
-  if (GameObject* view = videoView.get()) view->SetActive(false);
-  Time::SetTimeScale(1);
-}
+void CardInfoCanvas::OnRerurnBtnClick() { closeVideoView(); }
 
 void CardInfoCanvas::onViewVideoBtnClick() {
   if (GameObject* view = videoView.get()) view->SetActive(true);
@@ -80,8 +78,15 @@ void CardInfoCanvas::onViewVideoBtnClick() {
 
 void CardInfoCanvas::OnVideoBtnClick() {
   AdvertisingSystem::ADShowAward("100");
+  closeVideoView();
+}
+
+// The window can lose focus while the panel is open, and the stage menu then pauses the game
+// over it; that pause is the menu's to end, so closing the panel leaves it standing.
+void CardInfoCanvas::closeVideoView() {
   if (GameObject* view = videoView.get()) view->SetActive(false);
-  Time::SetTimeScale(1);
+  ButtonPause* pause = ButtonPause::Instance();
+  if (!pause || !pause->isStop) Time::SetTimeScale(1);
 }
 
 Sequence CardInfoCanvas::wait(float time, bool isShow) {

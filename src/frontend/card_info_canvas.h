@@ -47,6 +47,7 @@ class CardInfoCanvas : public Component {
   void OnRerurnBtnClick();
   void onViewVideoBtnClick();
   void OnVideoBtnClick();
+  void closeVideoView();  // hides the panel; the game goes on unless a pause holds it
   Sequence wait(float time, bool isShow);
   Sequence ShowVideoView();
 };

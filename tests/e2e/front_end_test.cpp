@@ -453,6 +453,46 @@ TEST(FrontEnd, TheFortySecondOfferPausesAndAWatchedVideoAddsExactly100Sun) {
   }
 }
 
+// A pause the stage menu holds outlasts the video panel: closing the panel, by either of its
+// buttons, leaves the game standing under the menu until the menu's own resume.
+TEST(FrontEnd, ClosingTheVideoPanelLeavesThePauseOfTheMenuStanding) {
+  struct Case {
+    const char* name;
+    const char* events;  // the panel opens, the menu comes over it, the panel closes at `close`
+    double close;
+  };
+  for (const Case& c : {Case{"focus lost, then back to the game",
+                             "12 press-ui CardInfoCanvas/viewVideoBtn\n13 focus-lost\n"
+                             "14 press-ui CardInfoCanvas/videoView/panel/returnbtn\n",
+                             14},
+                        Case{"back key, then the video watched",
+                             "12 press-ui CardInfoCanvas/viewVideoBtn\n13 key Escape\n"
+                             "14 press-ui CardInfoCanvas/videoView/panel/videoBtn\n",
+                             14},
+                        Case{"the offer's own panel, then the app in the background",
+                             "50 background\n51 foreground\n"
+                             "52 press-ui CardInfoCanvas/videoView/panel/returnbtn\n",
+                             52}}) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    const double t = c.close;
+    const std::string script = std::string(kToMap) + "8.5 press-ui Canvas/DayStage\n" + c.events +
+                               Num(t + 3) + " press-ui Canvas/StageMenu/panel/btn_resume\n";
+    const json d = g.Play(script, {t + 0.5, t + 2.5, t + 4}, t + 4);
+    ASSERT_EQ(d.size(), 3u);
+    for (int i : {0, 1}) {
+      EXPECT_FALSE(Active(d[i], "videoView"));
+      EXPECT_TRUE(Active(d[i], "StageMenu"));
+      EXPECT_EQ(d[i]["timeScale"], 0.0);
+      EXPECT_TRUE(Field(d[i], "btn_pause", "ButtonPause")["isStop"]);
+    }
+    EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
+    EXPECT_EQ(d[2]["timeScale"], 1.0);
+    EXPECT_FALSE(Active(d[2], "StageMenu"));
+    EXPECT_GT(d[2]["time"].get<double>(), d[1]["time"].get<double>());
+  }
+}
+
 TEST(FrontEnd, TwiceTheSpeedPlaysTheSameGame) {
   std::vector<json> runs;
   for (bool fast : {false, true}) {
