@@ -50,7 +50,10 @@ void ButtonPause::resumeGame() {
   AdvertisingSystem::ADShowCpVideoAd();
   isStop = false;
   if (GameObject* mark = pausedMark.get()) mark->SetActive(false);
-  Time::SetTimeScale(1);
+  // The video panel holds the game still while it is open; closing it sets the game going.
+  const CardInfoCanvas* canvas = CardInfoCanvas::Instance();
+  const GameObject* video = canvas ? canvas->videoView.get() : nullptr;
+  Time::SetTimeScale(video && video->activeSelf() ? 0 : 1);
   am->ResumeAllSounds();
   am->PlaySound(pauseSound, false);
   am->ResumeMusic();

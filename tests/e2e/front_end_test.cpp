@@ -493,6 +493,29 @@ TEST(FrontEnd, ClosingTheVideoPanelLeavesThePauseOfTheMenuStanding) {
   }
 }
 
+// And the other way round: the menu closed over an open video panel leaves the game standing
+// until the panel closes.
+TEST(FrontEnd, ClosingTheMenuOverTheVideoPanelLeavesTheGameStandingUntilThePanelCloses) {
+  Game g;
+  const std::string script = std::string(kToMap) +
+                             "8.5 press-ui Canvas/DayStage\n"
+                             "12 press-ui CardInfoCanvas/viewVideoBtn\n13 focus-lost\n"
+                             "14 key Escape\n"
+                             "17 press-ui CardInfoCanvas/videoView/panel/returnbtn\n";
+  const json d = g.Play(script, {14.5, 16.5, 18, 20}, 20);
+  ASSERT_EQ(d.size(), 4u);
+  for (int i : {0, 1}) {
+    EXPECT_FALSE(Active(d[i], "StageMenu"));
+    EXPECT_TRUE(Active(d[i], "videoView"));
+    EXPECT_EQ(d[i]["timeScale"], 0.0);
+    EXPECT_FALSE(Field(d[i], "btn_pause", "ButtonPause")["isStop"]);
+  }
+  EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
+  EXPECT_FALSE(Active(d[2], "videoView"));
+  EXPECT_EQ(d[2]["timeScale"], 1.0);
+  EXPECT_GT(d[3]["time"].get<double>(), d[2]["time"].get<double>());
+}
+
 TEST(FrontEnd, TwiceTheSpeedPlaysTheSameGame) {
   std::vector<json> runs;
   for (bool fast : {false, true}) {
