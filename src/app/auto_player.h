@@ -14,6 +14,12 @@
 // the sun allows; a plant that acts once where it pays (a blast on a crowd, a crush or a mine
 // in front of a tough zombie, a frost when many rows are in danger). Designers use it to
 // check a stage's balance.
+//
+// Its files: auto_player.cpp the turn and the hands; auto_player_look.cpp what the screen
+// shows and the stage's end; auto_player_cards.cpp what a card promises and which to play;
+// auto_player_pick.cpp the card pick; auto_player_plant.cpp the planting plan;
+// auto_player_instant.cpp the plants that act once. auto_player_sight.h and
+// auto_player_cards.h hold what more than one of them needs.
 #pragma once
 
 #include <array>
@@ -68,25 +74,31 @@ class AutoPlayer {
     bool tallWall = false;
   };
 
+  // The turn and the hands (auto_player.cpp).
   void Press(lg::Vec3 world);
   void PressUi(lg::GameObject* button);
-  bool PickCards();
   bool CollectSun();
-  bool Plant();
+  // What the screen shows, and the stage's end (auto_player_look.cpp).
+  void Look();
+  void LookAtLawn();
+  void CheckEnd(double frameTime);
+  // The card pick before the stage (auto_player_pick.cpp).
+  bool PickCards();
   // The plants that act once, and the chomper (auto_player_instant.cpp).
   bool PlantInstant();
   static int InstantPickRank(const lg::Prefab* plant);  // lower is picked first
   bool TakeCardTo(const CardView& card, int row, int col);
-  // Takes the shovel to a sun producer behind the front zombie of `row`.
-  bool DigProducerBehind(int row);
-  void Look();
-  void LookAtLawn();
-  void CheckEnd(double frameTime);
 
-  // The cards to play: the best usable of a role, or the strongest worth waiting for.
+  // The cards to play: the best usable of a role, or the strongest worth waiting for
+  // (auto_player_cards.cpp).
   const CardView* Best(Role role) const;
   const CardView* Strongest(Role role) const;
   const CardView* BestWall(bool tall) const;
+
+  // The planting plan (auto_player_plant.cpp).
+  bool Plant();
+  // Takes the shovel to a sun producer behind the front zombie of `row`.
+  bool DigProducerBehind(int row);
   // Takes `card` to the cell, keeping `reserve_` sun back; false if it cannot.
   bool PlantCard(const CardView* card, int row, int col);
   bool PlantShooter(int row, bool hurry);

@@ -1,13 +1,20 @@
-// What the scripted player can see on screen, shared by its files: live objects, the plant
-// in a cell, zombies still standing, and whether a UI control would catch a press at a point.
+// What the scripted player can see on screen, shared by its files: the lawn's size and edge,
+// live objects, the plant in a cell and the plant a shell holds, zombies still standing, and
+// whether a UI control would catch a press at a point.
 #pragma once
 
 #include "core/game_model.h"
+#include "core/stage_map.h"
+#include "plants/pumpkin_grow.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
 namespace app::sight {
+
+inline constexpr int kRows = game::StageMap::ROW_MAX;
+inline constexpr int kCols = game::StageMap::COL_MAX;
+inline constexpr float kLawnEdge = 5.6f;  // a zombie left of this is on the lawn
 
 inline bool Live(const lg::GameObject* go) {
   return go && go->activeInHierarchy() && !go->IsDestroying();
@@ -17,6 +24,14 @@ inline bool Live(const lg::GameObject* go) {
 inline const lg::GameObject* PlantAt(int row, int col) {
   const lg::GameObject* go = game::GameModel::GetInstance().map[row][col].get();
   return Live(go) ? go : nullptr;
+}
+
+// The plant a shell holds, or the plant itself.
+inline const lg::GameObject* Inside(const lg::GameObject* plant) {
+  const auto* shell = plant ? plant->GetComponent<game::PumpkinGrow>() : nullptr;
+  if (!shell) return plant;
+  const lg::GameObject* inner = shell->innerPlant.get();
+  return Live(inner) ? inner : nullptr;
 }
 
 // A zombie still on its feet: one falling, burnt to ash or swallowed has left its row.

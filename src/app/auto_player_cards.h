@@ -1,0 +1,15 @@
+// What a card's picture promises to the scripted player, read from its plant's template as the
+// almanac tells it (auto_player_cards.cpp); shared by the files that look at cards and plants.
+#pragma once
+
+#include "app/auto_player.h"
+#include "platform/game_object.h"
+#include "platform/prefab.h"
+
+namespace app::sight {
+
+AutoPlayer::Traits Plain(AutoPlayer::Role role);
+AutoPlayer::Traits TraitsOf(const lg::Prefab* plant);
+AutoPlayer::Traits TraitsOfPlant(const lg::GameObject* plant);
+
+}  // namespace app::sight

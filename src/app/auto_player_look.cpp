@@ -1,0 +1,166 @@
+// The scripted player looking at the screen: the sun counter, the cards in the bar, the
+// zombies walking in (how tough they look, a pole in their hands), the plants on the lawn row
+// by row, and the stage's end (its win music, or its lost label).
+#include "app/auto_player.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "app/auto_player_cards.h"
+#include "app/auto_player_sight.h"
+#include "cards/card.h"
+#include "core/game_controller.h"
+#include "core/game_tips.h"
+#include "core/stage_map.h"
+#include "plants/scared_shroom.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "zombies/zombie_healthy.h"
+
+namespace app {
+
+using namespace lg;
+using game::StageMap;
+
+namespace {
+
+using sight::Inside;
+using sight::kCols;
+using sight::kLawnEdge;
+using sight::kRows;
+using sight::Live;
+using sight::Plain;
+using sight::PlantAt;
+using sight::Standing;
+using sight::TraitsOf;
+using sight::TraitsOfPlant;
+
+using Role = AutoPlayer::Role;
+using Traits = AutoPlayer::Traits;
+
+// The number the sun counter shows.
+int ShownSun() {
+  GameObject* label = GameObject::Find("SunLabel");
+  GameObject* text = label ? label->transform().Find("Text") : nullptr;
+  auto* mesh = text ? text->GetComponent<TextRenderer>() : nullptr;
+  if (!mesh) return 0;
+  int v = 0;
+  std::from_chars(mesh->text.data(), mesh->text.data() + mesh->text.size(), v);
+  return v;
+}
+
+// A timid mushroom hiding from a zombie near it: it does not shoot.
+bool Cowering(const GameObject* plant) {
+  const auto* timid = plant ? plant->GetComponent<game::ScaredShroom>() : nullptr;
+  return timid && timid->IsCrying();
+}
+
+// How tough a zombie looks: its headgear tells.
+float ArmourHp(const std::string& name) {
+  if (name.find("bucket") != std::string::npos) return 1370;
+  if (name.find("cone") != std::string::npos) return 640;
+  if (name.find("pole") != std::string::npos) return 430;
+  if (name.find("paper") != std::string::npos) return 400;
+  return 270;
+}
+
+}  // namespace
+
+void AutoPlayer::CheckEnd(double frameTime) {
+  if (finished()) return;
+  const auto* controllerObject = GameObject::Find("GameController");
+  auto* controller =
+      controllerObject ? controllerObject->GetComponent<game::GameController>() : nullptr;
+  if (Engine::Current().activeScene() != stage_ && !stage_.empty()) {
+    outcome_ = "won";  // only a win leaves the stage by itself
+  }
+  // The win is heard: its music starts.
+  if (AudioSystem* audio = AudioSystem::Get(); audio && controller && controller->winMusic) {
+    const auto& events = audio->events();
+    for (; audioSeen_ < events.size(); ++audioSeen_) {
+      const AudioEvent& e = events[audioSeen_];
+      if (e.kind == AudioEvent::Kind::Play && e.music && e.clip == controller->winMusic->name)
+        outcome_ = "won";
+    }
+  }
+  // The loss is seen: the lost label stands over the lawn.
+  for (GameObject* go : Engine::Current().objects()) {
+    auto* tips = go->GetComponent<game::GameTips>();
+    if (!tips || !tips->lostLabel) continue;
+    SpriteRenderer* r = tips->renderer.get();
+    if (r && r->isActiveAndEnabled() && r->sprite == tips->lostLabel) outcome_ = "lost";
+  }
+  if (finished()) endTime_ = frameTime;
+}
+
+void AutoPlayer::Look() {
+  sun_ = ShownSun();
+  bar_.clear();
+  zombiesInRow_.fill(0);
+  threat_.fill(0);
+  nearestZombie_.fill(1e9f);
+  nearestVaulter_.fill(1e9f);
+  zombies_.clear();
+  const Camera* cam = Camera::main();
+  const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (!Live(go)) continue;
+    if (go->CompareTag("Card")) {
+      auto* card = go->GetComponent<game::Card>();
+      auto* r = go->GetComponent<SpriteRenderer>();
+      if (!card || !r) continue;
+      bar_.push_back({go, TraitsOf(card->plant), card->price,
+                      card->enabled() && r->sprite == card->enableSprite,
+                      card->Has(game::Card::CD)});
+      continue;
+    }
+    if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0 && Standing(go)) {
+      const Vec3 p = go->transform().position();
+      if (p.x > right) continue;  // not on screen yet
+      int row = static_cast<int>(std::lround(StageMap::GetPlantPos(0, 0).y - p.y));
+      if (row < 0 || row >= kRows) continue;
+      ++zombiesInRow_[row];
+      threat_[row] += ArmourHp(go->name);
+      rowSeen_[row] = true;
+      nearestZombie_[row] = std::min(nearestZombie_[row], p.x);
+      zombies_.push_back({p.x, p.y, row, ArmourHp(go->name), go->id()});
+      // A pole still in its hands: it will vault the first plant it meets.
+      const GameObject* pole = go->transform().Find("zombie/pole");
+      if (pole && pole->activeInHierarchy()) {
+        vaultersSeen_ = true;
+        nearestVaulter_[row] = std::min(nearestVaulter_[row], p.x);
+      }
+    }
+  }
+}
+
+void AutoPlayer::LookAtLawn() {
+  producers_ = 0;
+  rows_.fill({});
+  for (int r = 0; r < kRows; ++r) {
+    RowView& row = rows_[r];
+    for (int c = 0; c < kCols; ++c) {
+      const GameObject* top = PlantAt(r, c);
+      if (!top) continue;
+      row.frontPlant = c;
+      const GameObject* plant = Inside(top);
+      // An empty shell stands in the way as a wall does.
+      const Traits t = plant ? TraitsOfPlant(plant) : Plain(Role::Wall);
+      producers_ += t.role == Role::Producer;
+      if (t.role == Role::Shooter) {
+        ++row.shooters;
+        row.hiding += Cowering(plant);
+        row.frontShooter = c;
+      }
+      if (t.role == Role::Wall) {
+        row.wallCol = c;
+        row.tallWall = t.tall;
+      }
+    }
+  }
+}
+
+}  // namespace app

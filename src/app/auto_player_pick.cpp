@@ -1,0 +1,122 @@
+// The scripted player's card pick in the dialog before the stage: a sun producer first, a card
+// that costs nothing, then one of each role in turn, cheapest first; then the start button.
+#include "app/auto_player.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "app/auto_player_cards.h"
+#include "app/auto_player_sight.h"
+#include "cards/card.h"
+#include "cards/card_select.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace app {
+
+using namespace lg;
+
+namespace {
+
+using sight::Live;
+using sight::TraitsOf;
+
+using Role = AutoPlayer::Role;
+using Traits = AutoPlayer::Traits;
+
+int RoleRank(Role r) {  // the order in which the dialog's cards are picked
+  switch (r) {
+    case Role::Producer:
+      return 0;
+    case Role::Shooter:
+      return 1;
+    case Role::Wall:
+      return 2;
+    case Role::Instant:
+      return 3;
+    case Role::Shell:
+      return 4;
+    default:
+      return 5;
+  }
+}
+
+// Picked lowest first: a sun producer, a card that costs nothing, then a card of each role in
+// turn (the role picked least so far first), cheapest first, as sun is what runs short;
+// upgrades last.
+struct Hand {
+  std::array<int, 6> byRole{};
+  bool freeCard = false;
+};
+int PickRank(const Traits& t, int price, int instantRank, const Hand& hand) {
+  const auto role = static_cast<size_t>(RoleRank(t.role));
+  if (t.role == Role::Producer && !hand.byRole[role]) return -1000000;
+  if (price == 0 && t.upgrades.empty() && !hand.freeCard) return -500000;
+  const int rank = t.upgrades.empty() ? RoleRank(t.role) : 5;
+  return (hand.byRole[role] * 10 + rank) * 100000 + (t.role == Role::Instant ? instantRank : price);
+}
+
+}  // namespace
+
+bool AutoPlayer::PickCards() {
+  if (started_) return false;
+  // The dialog's cards still on offer, and the hand picked so far (greyed in the offer).
+  struct Candidate {
+    GameObject* go;
+    Traits traits;
+    int price;
+    int instantRank;  // among the plants that act once, lower first
+  };
+  std::vector<Candidate> offer;
+  Hand hand;
+  game::CardSelect* dialog = nullptr;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (!Live(go)) continue;
+    if (auto* s = go->GetComponent<game::CardSelect>()) dialog = s;
+    if (!go->CompareTag("SelectingCard")) continue;
+    auto* card = go->GetComponent<game::Card>();
+    auto* r = go->GetComponent<SpriteRenderer>();
+    if (!card || !r) continue;
+    if (r->sprite != card->enableSprite) {  // greyed: picked already
+      const Traits t = TraitsOf(card->plant);
+      ++hand.byRole[static_cast<size_t>(RoleRank(t.role))];
+      hand.freeCard = hand.freeCard || card->price == 0;
+      continue;
+    }
+    offer.push_back({go, TraitsOf(card->plant), card->price, InstantPickRank(card->plant)});
+  }
+  if (dialog) {
+    // The offer is laid out in the dialog's first frame: wait until it shows.
+    const int picked = static_cast<int>(dialog->selectedCards.size());
+    if (offer.empty() && picked == 0) return true;
+    if (!offer.empty() && picked < dialog->maxCardNumber) {
+      // The lowest rank; of equals, the first in the offer.
+      auto rank = [&](const Candidate& c) {
+        return PickRank(c.traits, c.price, c.instantRank, hand);
+      };
+      const auto pick = std::min_element(
+          offer.begin(), offer.end(),
+          [&](const Candidate& a, const Candidate& b) { return rank(a) < rank(b); });
+      Press(pick->go->transform().position());
+      return true;
+    }
+    if (GameObject* start = dialog->StartButton.get(); Live(start)) {
+      PressUi(start);
+      started_ = true;
+      return true;
+    }
+    return false;
+  }
+  // The old-style dialog: only a start button.
+  GameObject* start = nullptr;
+  for (GameObject* go : Engine::Current().objects()) {
+    if (Live(go) && go->name == "btn_start" && go->GetComponent<Button>()) start = go;
+  }
+  if (!start) return false;
+  PressUi(start);
+  started_ = true;
+  return true;
+}
+
+}  // namespace app
