@@ -9,12 +9,16 @@
 #include <map>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
+#include "frontend/menu_listener.h"
 #include "platform/asset_database.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/scene_loader.h"
 #include "platform/screen.h"
 #include "platform/store.h"
@@ -585,14 +589,14 @@ class MapLayout : public ::testing::Test {
 struct Placed {
   std::string name;
   lg::Rect rect;
-  const lg::Button* button;
+  const lg::Component* button;  // a Button, or a Toggle
 };
 void CollectButtons(lg::GameObject& go, std::vector<Placed>& out) {
   if (!go.activeInHierarchy()) return;
   const auto* rt = go.GetComponent<lg::RectTransform>();
-  if (rt && go.GetComponent<lg::Button>()) {
-    out.push_back({go.name, rt->screenRect(), go.GetComponent<lg::Button>()});
-  }
+  const lg::Component* control = go.GetComponent<lg::Button>();
+  if (!control) control = go.GetComponent<lg::Toggle>();
+  if (rt && control) out.push_back({go.name, rt->screenRect(), control});
   for (lg::GameObject* child : go.transform().children()) CollectButtons(*child, out);
 }
 bool Overlap(const lg::Rect& a, const lg::Rect& b) {
@@ -620,13 +624,18 @@ void ExpectPressable(const std::vector<Placed>& buttons, int w, int h, bool phon
   }
 }
 
+struct LayoutShape {
+  int w, h;
+  bool phone;
+};
+constexpr LayoutShape kLayoutShapes[] = {{1280, 720, true},
+                                         {2400, 1080, true},
+                                         {1024, 768, false},
+                                         {1080, 2400, false},
+                                         {900, 900, false}};
+
 TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
-  struct Shape {
-    int w, h;
-    bool phone;
-  };
-  for (const Shape& s : {Shape{1280, 720, true}, Shape{2400, 1080, true}, Shape{1024, 768, false},
-                         Shape{1080, 2400, false}, Shape{900, 900, false}}) {
+  for (const LayoutShape& s : kLayoutShapes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     lg::Screen::SetSize(s.w, s.h);
     lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
@@ -658,6 +667,105 @@ TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
     EXPECT_EQ(cards.size(), SourceAsset("text/carddata.json")["cardInfos"].size() + 1)
         << "every plant and the close button";
     ExpectPressable(cards, s.w, s.h, s.phone);
+  }
+}
+
+// The loading screen and the menu on the same shapes: each layer a player meets holds its
+// buttons on screen, apart and pressable; the picture fills the whole screen (letterboxed with
+// its sky and yard where the screen is narrower than it), and a modal layer's dim covers it all.
+class FrontEndLayout : public MapLayout {};
+
+TEST_F(FrontEndLayout, TheLoadingScreenAndMenuKeepTheirButtonsPressableOnEveryShape) {
+  struct Layer {
+    const char* scene;
+    double until;
+    std::vector<const char*> press;  // buttons pressed first, in order
+    const char* root;                // the layer whose buttons are checked
+    size_t buttons;
+    bool modal;  // dims everything under it
+  };
+  const Layer layers[] = {
+      {"Loading", 8, {}, "LoadingLayer/Canvas", 1, false},
+      {"MainScene", 0.5, {}, "Canvas/Notice", 1, true},
+      {"MainScene", 0.5, {"Canvas/Notice/panel/btn_ok"}, "Canvas", 6, false},
+      {"MainScene",
+       0.5,
+       {"Canvas/Notice/panel/btn_ok", "Canvas/btn_audio"},
+       "Canvas/AudioPanel",
+       3,
+       true},  // the close button and the two toggles
+  };
+  for (const Layer& layer : layers) {
+    std::map<std::string, lg::Vec3> home;  // where each button stands on the picture at 16:9
+    for (const LayoutShape& s : kLayoutShapes) {
+      SCOPED_TRACE(std::string(layer.root) + " of " + layer.scene + " at " + std::to_string(s.w) +
+                   "x" + std::to_string(s.h));
+      game::MainView::isClose = false;  // a fresh start each time: the notice shows
+      lg::Screen::SetSize(s.w, s.h);
+      lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
+      lg::SceneLoader loader;
+      engine.SetSceneSource(&loader);
+      engine.LoadSceneNow(layer.scene);
+      engine.RunUntil(layer.until);
+      for (const char* path : layer.press) {
+        lg::GameObject* go = lg::FindByScenePath(engine, path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(lg::UiPointer::Press(*go)) << path;
+        engine.Step();
+      }
+
+      // The sky and yard above and below the picture, and the picture itself across the width.
+      const lg::Camera* cam = lg::Camera::main();
+      ASSERT_NE(cam, nullptr);
+      const lg::Vec3 lo = cam->ViewportToWorldPoint({0, 0, 0});
+      const lg::Vec3 hi = cam->ViewportToWorldPoint({1, 1, 0});
+      // The picture's 16:9 frame stays whole in view, never blown up past the screen's sides.
+      EXPECT_LE(lo.x, -3 * 16.0f / 9 + 1e-3f);
+      EXPECT_GE(hi.x, 3 * 16.0f / 9 - 1e-3f);
+      EXPECT_LE(lo.y, -3);
+      EXPECT_GE(hi.y, 3);
+      for (const char* path : {"Edges", "Background"}) {
+        lg::GameObject* go = lg::FindByScenePath(engine, path);
+        ASSERT_NE(go, nullptr) << path;
+        const auto& c = go->GetComponent<lg::SpriteRenderer>()->Quad().corners;
+        const auto [x0, x1] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+        const auto [y0, y1] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+        EXPECT_LE(x0, lo.x) << path;
+        EXPECT_GE(x1, hi.x) << path;
+        if (std::string_view(path) == "Edges") {
+          EXPECT_LE(y0, lo.y);
+          EXPECT_GE(y1, hi.y);
+        }
+      }
+
+      lg::GameObject* root = lg::FindByScenePath(engine, layer.root);
+      ASSERT_NE(root, nullptr);
+      ASSERT_TRUE(root->activeInHierarchy());
+      if (layer.modal) {
+        const lg::Rect r = root->GetComponent<lg::RectTransform>()->screenRect();
+        EXPECT_LE(r.x, 0);
+        EXPECT_LE(r.y, 0);
+        EXPECT_GE(r.x + r.width, static_cast<float>(s.w));
+        EXPECT_GE(r.y + r.height, static_cast<float>(s.h));
+      }
+      std::vector<Placed> buttons;
+      CollectButtons(*root, buttons);
+      EXPECT_EQ(buttons.size(), layer.buttons);
+      ExpectPressable(buttons, s.w, s.h, s.phone);
+      // On a screen no wider than 16:9 each button stands where it does on the picture at 16:9
+      // (wider screens take the corner buttons out to their corners).
+      for (const Placed& b : buttons) {
+        const lg::Vec3 at =
+            cam->ScreenToWorldPoint({b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2, 0});
+        if (!home.contains(b.name)) {
+          ASSERT_EQ(s.w * 9, s.h * 16) << "the first shape is 16:9";
+          home[b.name] = at;
+        } else if (s.w * 9 <= s.h * 16) {
+          EXPECT_NEAR(at.x, home[b.name].x, 0.02f) << b.name;
+          EXPECT_NEAR(at.y, home[b.name].y, 0.02f) << b.name;
+        }
+      }
+    }
   }
 }
 
