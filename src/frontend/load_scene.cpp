@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "effects/tweens.h"
+#include "platform/camera.h"
 
 namespace game {
 
@@ -74,11 +75,18 @@ Sequence LoadScene::Workflow() {
   }
   co_await WaitSeconds(1);
   if (GameObject* l = logo.get()) l->SetActive(false);
+  // A screen taller than 16:9 sees higher: the title starts as far above its top as at 16:9,
+  // so it slides in from off screen there too and lands in the same place.
+  float raise = 0;
+  if (const Camera* cam = Camera::main()) raise = cam->halfHeight() - cam->orthographicSize;
+  if (GameObject* t = title.get()) {
+    t->transform().SetPosition(t->transform().position() + Vec3{0, raise, 0});
+  }
   if (GameObject* layer = loadingLayer.get()) layer->SetActive(true);
   co_await EndOfFrame();
   if (GameObject* t = title.get()) {
     auto* slide = t->AddComponent<MoveBy>();
-    slide->offset = {0, -2, 0};
+    slide->offset = {0, -2 - raise, 0};
     slide->time = 1;
     slide->Begin();
   }

@@ -769,5 +769,34 @@ TEST_F(FrontEndLayout, TheLoadingScreenAndMenuKeepTheirButtonsPressableOnEverySh
   }
 }
 
+// The loading screen's title slides in from above the screen on every shape, the tall ones too
+// (where the view reaches higher than at 16:9), and lands where it does at 16:9.
+TEST_F(FrontEndLayout, TheLoadingTitleSlidesInFromOffScreenOnEveryShape) {
+  lg::Vec3 home;  // where it lands at 16:9, the first shape
+  for (const LayoutShape& s : kLayoutShapes) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    lg::Screen::SetSize(s.w, s.h);
+    lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
+    lg::SceneLoader loader;
+    engine.SetSceneSource(&loader);
+    engine.LoadSceneNow("Loading");
+    lg::GameObject* layer = lg::FindByScenePath(engine, "LoadingLayer");
+    lg::GameObject* title = lg::FindByScenePath(engine, "LoadingLayer/Title");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(title, nullptr);
+    for (int frame = 0; frame < 600 && !layer->activeInHierarchy(); ++frame) engine.Step();
+    ASSERT_TRUE(layer->activeInHierarchy());
+    const float top = lg::Camera::main()->ViewportToWorldPoint({0, 1, 0}).y;
+    const auto& c = title->GetComponent<lg::SpriteRenderer>()->Quad().corners;
+    EXPECT_GE(std::min({c[0].y, c[1].y, c[2].y, c[3].y}), top - 1e-3f) << "seen before it slides";
+    engine.RunUntil(8);
+    const lg::Vec3 at = title->transform().position();
+    if (&s == kLayoutShapes) home = at;
+    EXPECT_NEAR(at.x, home.x, 1e-4f);
+    // Within one frame's travel: the slide's last step overshoots, further where it is faster.
+    EXPECT_NEAR(at.y, home.y, 0.2f);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
