@@ -39,14 +39,20 @@ float Camera::aspect() const {
   return Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 1.0f;
 }
 
+// Narrower than minAspect by at least half a pixel of height: a minAspect written rounded
+// (1.7778 for 16:9) must not letterbox a true 16:9 screen by a fraction of a pixel.
+bool Camera::letterboxed() const {
+  return minAspect > 0 && Screen::height() > 0 &&
+         Screen::width() / minAspect < Screen::height() - 0.5f;
+}
+
 float Camera::halfHeight() const {
-  const float a = aspect();
-  return a > 0 && a < minAspect ? orthographicSize * minAspect / a : orthographicSize;
+  return letterboxed() ? orthographicSize * minAspect / aspect() : orthographicSize;
 }
 
 Rect Camera::fittedRect() const {
   const Rect screen = pixelRect();
-  if (aspect() >= minAspect || minAspect <= 0) return screen;
+  if (!letterboxed()) return screen;
   const float h = screen.width / minAspect;
   return {0, (screen.height - h) / 2, screen.width, h};
 }

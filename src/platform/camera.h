@@ -31,6 +31,7 @@ class Camera : public Component {
   static Camera* main();
 
   float aspect() const;      // screen width / height
+  bool letterboxed() const;  // the screen is narrower than minAspect
   float halfHeight() const;  // orthographicSize, grown on screens narrower than minAspect
   Rect pixelRect() const;    // the whole screen
   // The screen pixels of the view at minAspect: the whole screen, or on a narrower screen the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -98,8 +99,19 @@ TEST_F(CameraTest, NarrowerScreensThanMinAspectGrowTheViewAndKeepItsWidth) {
     // The band holds exactly the scene's 6-unit-high view.
     EXPECT_NEAR(cam->WorldToScreenPoint({0, 3, 0}).y, f.y + f.height, 0.01f);
   }
-  cam->minAspect = 0;
+  // Scenes write 16:9 rounded up: a true 16:9 screen still shows the whole view, unscaled.
+  cam->minAspect = 1.7778f;
+  const std::pair<int, int> trueSixteenByNine[] = {{1280, 720}, {1920, 1080}, {2560, 1440}};
+  for (auto [w, h] : trueSixteenByNine) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::SetSize(w, h);
+    EXPECT_FALSE(cam->letterboxed());
+    EXPECT_EQ(cam->halfHeight(), 3);
+    EXPECT_EQ(cam->fittedRect().height, static_cast<float>(h));
+  }
   Screen::SetSize(1024, 768);
+  EXPECT_TRUE(cam->letterboxed());
+  cam->minAspect = 0;
   EXPECT_EQ(cam->halfHeight(), 3);
 }
 
