@@ -1,37 +1,14 @@
 #include "effects/sorting_order_link.h"
 
-#include <algorithm>
-#include <vector>
+#include "effects/draw_pass.h"
 
 namespace game {
 
 LG_REGISTER_COMPONENT(SortingOrderLink);
 
 namespace {
-
-// The links of the running engine, applied in the draw phase before any backend draws.
-class SortingOrderLinks : public EngineModule {
- public:
-  static SortingOrderLinks* Get() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->GetModule<SortingOrderLinks>() : nullptr;
-  }
-
-  void OnPhase(Phase phase) override {
-    if (phase != Phase::Draw) return;
-    std::erase(links, nullptr);
-    for (SortingOrderLink* l : links) {
-      if (l->isActiveAndEnabled()) l->Apply();
-    }
-  }
-
-  std::vector<SortingOrderLink*> links;
-};
-
-const ModuleRegistrar kRegistrar(85, [](Engine&) -> std::unique_ptr<EngineModule> {
-  return std::make_unique<SortingOrderLinks>();
-});
-
+// Placed after every animator has moved its sprites, before anything draws.
+const ModuleRegistrar kRegistrar(85, &DrawPass<SortingOrderLink>::Make);
 }  // namespace
 
 void SortingOrderLink::Describe(TypeBuilder& t) {
@@ -46,16 +23,11 @@ void SortingOrderLink::Awake() {
   if (!source) {
     if (GameObject* p = transform().parent()) source = p->GetComponent<SpriteRenderer>();
   }
-  if (auto* system = SortingOrderLinks::Get()) system->links.push_back(this);
+  DrawPass<SortingOrderLink>::Join(this);
   Apply();
 }
 
-void SortingOrderLink::OnDestroy() {
-  if (auto* system = SortingOrderLinks::Get()) {
-    auto& list = system->links;
-    if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) *it = nullptr;
-  }
-}
+void SortingOrderLink::OnDestroy() { DrawPass<SortingOrderLink>::Leave(this); }
 
 void SortingOrderLink::Apply() {
   SpriteRenderer* r = own.get();

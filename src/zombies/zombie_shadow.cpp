@@ -1,38 +1,16 @@
 #include "zombies/zombie_shadow.h"
 
 #include <algorithm>
-#include <vector>
+
+#include "effects/draw_pass.h"
 
 namespace game {
 
 LG_REGISTER_COMPONENT(ZombieShadow);
 
 namespace {
-
-// The shadows of the running engine, placed in the draw phase, after every animator has moved
-// its body.
-class ZombieShadows : public EngineModule {
- public:
-  static ZombieShadows* Get() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->GetModule<ZombieShadows>() : nullptr;
-  }
-
-  void OnPhase(Phase phase) override {
-    if (phase != Phase::Draw) return;
-    std::erase(shadows, nullptr);
-    for (ZombieShadow* s : shadows) {
-      if (s->isActiveAndEnabled()) s->Apply();
-    }
-  }
-
-  std::vector<ZombieShadow*> shadows;
-};
-
-const ModuleRegistrar kRegistrar(84, [](Engine&) -> std::unique_ptr<EngineModule> {
-  return std::make_unique<ZombieShadows>();
-});
-
+// Placed after every animator has moved its sprites, before anything draws.
+const ModuleRegistrar kRegistrar(84, &DrawPass<ZombieShadow>::Make);
 }  // namespace
 
 void ZombieShadow::Describe(TypeBuilder& t) {
@@ -44,15 +22,10 @@ void ZombieShadow::Awake() {
   if (GameObject* root = transform().parent()) body = root->transform().Find("zombie");
   baseX = transform().localPosition.x;
   baseScale = transform().localScale;
-  if (auto* system = ZombieShadows::Get()) system->shadows.push_back(this);
+  DrawPass<ZombieShadow>::Join(this);
 }
 
-void ZombieShadow::OnDestroy() {
-  if (auto* system = ZombieShadows::Get()) {
-    auto& list = system->shadows;
-    if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) *it = nullptr;
-  }
-}
+void ZombieShadow::OnDestroy() { DrawPass<ZombieShadow>::Leave(this); }
 
 void ZombieShadow::Apply() {
   GameObject* b = body.get();
