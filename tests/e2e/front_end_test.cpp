@@ -457,6 +457,22 @@ TEST(FrontEnd, TheFortySecondOfferPausesAndAWatchedVideoAddsExactly100Sun) {
   }
 }
 
+// Two snapshots of a stage held still under the panels shown: no time passes between them,
+// and the pause button's state is the menu's (paused while it is open).
+struct Shown {
+  bool menu;
+  bool videoPanel;
+};
+void ExpectStandingStill(const json& a, const json& b, Shown shown) {
+  for (const json* d : {&a, &b}) {
+    EXPECT_EQ(Active(*d, "StageMenu"), shown.menu);
+    EXPECT_EQ(Active(*d, "videoView"), shown.videoPanel);
+    EXPECT_EQ((*d)["timeScale"], 0.0);
+    EXPECT_EQ(Field(*d, "btn_pause", "ButtonPause")["isStop"], shown.menu);
+  }
+  EXPECT_DOUBLE_EQ(a["time"], b["time"]);
+}
+
 // A pause the stage menu holds outlasts the video panel: closing the panel, by either of its
 // buttons, leaves the game standing under the menu until the menu's own resume.
 TEST(FrontEnd, ClosingTheVideoPanelLeavesThePauseOfTheMenuStanding) {
@@ -484,13 +500,7 @@ TEST(FrontEnd, ClosingTheVideoPanelLeavesThePauseOfTheMenuStanding) {
                                Num(t + 3) + " press-ui Canvas/StageMenu/panel/btn_resume\n";
     const json d = g.Play(script, {t + 0.5, t + 2.5, t + 4}, t + 4);
     ASSERT_EQ(d.size(), 3u);
-    for (int i : {0, 1}) {
-      EXPECT_FALSE(Active(d[i], "videoView"));
-      EXPECT_TRUE(Active(d[i], "StageMenu"));
-      EXPECT_EQ(d[i]["timeScale"], 0.0);
-      EXPECT_TRUE(Field(d[i], "btn_pause", "ButtonPause")["isStop"]);
-    }
-    EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
+    ExpectStandingStill(d[0], d[1], {.menu = true, .videoPanel = false});
     EXPECT_EQ(d[2]["timeScale"], 1.0);
     EXPECT_FALSE(Active(d[2], "StageMenu"));
     EXPECT_GT(d[2]["time"].get<double>(), d[1]["time"].get<double>());
@@ -508,13 +518,7 @@ TEST(FrontEnd, ClosingTheMenuOverTheVideoPanelLeavesTheGameStandingUntilThePanel
                              "17 press-ui CardInfoCanvas/videoView/panel/returnbtn\n";
   const json d = g.Play(script, {14.5, 16.5, 18, 20}, 20);
   ASSERT_EQ(d.size(), 4u);
-  for (int i : {0, 1}) {
-    EXPECT_FALSE(Active(d[i], "StageMenu"));
-    EXPECT_TRUE(Active(d[i], "videoView"));
-    EXPECT_EQ(d[i]["timeScale"], 0.0);
-    EXPECT_FALSE(Field(d[i], "btn_pause", "ButtonPause")["isStop"]);
-  }
-  EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
+  ExpectStandingStill(d[0], d[1], {.menu = false, .videoPanel = true});
   EXPECT_FALSE(Active(d[2], "videoView"));
   EXPECT_EQ(d[2]["timeScale"], 1.0);
   EXPECT_GT(d[3]["time"].get<double>(), d[2]["time"].get<double>());
