@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_database.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
+#include "platform/loading/asset_database.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/render.h"
 
 namespace {
 

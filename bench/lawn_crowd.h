@@ -6,7 +6,7 @@
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "plants/sprite_display.h"
-#include "platform/prefab.h"
+#include "platform/loading/prefab.h"
 #include "zombies/zombie_move.h"
 
 namespace bench {

@@ -12,14 +12,14 @@
 #include "core/game_controller.h"
 #include "core/game_model.h"
 #include "lawn_crowd.h"
-#include "platform/asset_database.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/screen.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/screen.h"
+#include "platform/loading/asset_database.h"
+#include "platform/loading/scene_loader.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/storage/store.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

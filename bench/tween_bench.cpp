@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "effects/tweens.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

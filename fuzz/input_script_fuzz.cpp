@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "app/input_script.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/ui/ui.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lg::Log::SetEcho(false);

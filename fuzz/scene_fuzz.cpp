@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/asset_database.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefab.h"
-#include "platform/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/loading/asset_database.h"
+#include "platform/loading/prefab.h"
+#include "platform/loading/scene_loader.h"
 
 namespace fs = std::filesystem;
 

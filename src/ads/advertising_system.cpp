@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/host/host.h"
 
 namespace game {
 

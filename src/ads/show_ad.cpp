@@ -1,7 +1,7 @@
 #include "ads/show_ad.h"
 
 #include "ads/advertising_system.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // AdmobInterstitial asks the interstitial SDK for one advertisement when its object starts.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

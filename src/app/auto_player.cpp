@@ -8,7 +8,7 @@
 #include "core/stage_map.h"
 #include "core/sun.h"
 #include "effects/tweens.h"
-#include "platform/camera.h"
+#include "platform/drawing/camera.h"
 
 namespace app {
 

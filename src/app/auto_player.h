@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "app/input_script.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace app {
 

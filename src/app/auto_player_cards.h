@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/auto_player.h"
-#include "platform/game_object.h"
-#include "platform/prefab.h"
+#include "platform/core/game_object.h"
+#include "platform/loading/prefab.h"
 
 namespace app::sight {
 

@@ -15,9 +15,9 @@
 #include "core/game_tips.h"
 #include "core/stage_map.h"
 #include "plants/scared_shroom.h"
-#include "platform/audio.h"
-#include "platform/camera.h"
-#include "platform/render.h"
+#include "platform/audio/audio.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
 #include "zombies/zombie_healthy.h"
 
 namespace app {

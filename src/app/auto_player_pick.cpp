@@ -10,8 +10,8 @@
 #include "app/auto_player_sight.h"
 #include "cards/card.h"
 #include "cards/card_select.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/drawing/render.h"
+#include "platform/ui/ui.h"
 
 namespace app {
 

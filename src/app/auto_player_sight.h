@@ -6,9 +6,9 @@
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "plants/pumpkin_grow.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "platform/core/game_object.h"
+#include "platform/drawing/camera.h"
+#include "platform/ui/ui.h"
 
 namespace app::sight {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "core/game_model.h"
-#include "platform/audio.h"
-#include "platform/file_write.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/storage/file_write.h"
+#include "platform/storage/store.h"
 
 namespace app {
 

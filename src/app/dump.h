@@ -21,8 +21,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/loading/reflect.h"
 
 namespace app {
 

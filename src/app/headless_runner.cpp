@@ -7,9 +7,9 @@
 #include "app/dump.h"
 #include "app/host_sim.h"
 #include "app/input_script.h"
-#include "platform/file_write.h"
-#include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/core/log.h"
+#include "platform/drawing/screen.h"
+#include "platform/storage/file_write.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/host.h"
+#include "platform/core/engine.h"
+#include "platform/host/host.h"
 
 namespace app {
 

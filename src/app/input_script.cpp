@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "app/runner.h"
-#include "platform/asset_database.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/loading/asset_database.h"
+#include "platform/loading/scene_loader.h"
+#include "platform/ui/ui.h"
 
 namespace app {
 

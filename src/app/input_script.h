@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/ui/input.h"
 
 namespace app {
 

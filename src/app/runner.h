@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
-#include "platform/store.h"
+#include "platform/core/engine.h"
+#include "platform/loading/scene_loader.h"
+#include "platform/storage/store.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include <system_error>
 
 #include "app/runner.h"
-#include "platform/asset_database.h"
+#include "platform/loading/asset_database.h"
 
 namespace app {
 

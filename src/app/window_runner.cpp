@@ -8,8 +8,8 @@
 
 #include "app/host_sim.h"
 #include "app/runner.h"
-#include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/core/log.h"
+#include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace app {

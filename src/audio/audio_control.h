@@ -4,8 +4,8 @@
 #pragma once
 
 #include "audio/audio_manager.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 using namespace lg;

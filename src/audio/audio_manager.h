@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "core/game_model.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

@@ -1,9 +1,9 @@
 #include "cards/card_description.h"
 
 #include "cards/card.h"
-#include "platform/camera.h"
-#include "platform/gui.h"
-#include "platform/screen.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/screen.h"
+#include "platform/ui/gui.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/camera.h"
 
 namespace game {
 using namespace lg;

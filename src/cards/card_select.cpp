@@ -7,8 +7,8 @@
 #include "cards/card.h"
 #include "core/game_controller.h"
 #include "core/utility.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/drawing/render.h"
+#include "platform/ui/physics.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 using namespace lg;

@@ -6,8 +6,8 @@
 #include "core/stage_map.h"
 #include "core/utility.h"
 #include "plants/sprite_display.h"
-#include "platform/physics.h"
-#include "platform/prefab.h"
+#include "platform/loading/prefab.h"
+#include "platform/ui/physics.h"
 
 namespace game {
 

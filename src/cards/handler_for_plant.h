@@ -6,9 +6,9 @@
 // the stage controller enables it once the cards are chosen.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/math.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 namespace game {
 using namespace lg;

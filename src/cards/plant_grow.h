@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/game_model.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

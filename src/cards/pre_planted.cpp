@@ -2,7 +2,7 @@
 
 #include "cards/plant_grow.h"
 #include "core/stage_map.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // cell as if the player had. Several can sit on one object.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

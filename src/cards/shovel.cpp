@@ -6,7 +6,7 @@
 #include "core/stage_map.h"
 #include "core/utility.h"
 #include "plants/sprite_display.h"
-#include "platform/physics.h"
+#include "platform/ui/physics.h"
 
 namespace game {
 

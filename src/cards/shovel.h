@@ -6,9 +6,9 @@
 // are never highlighted. The slot needs a 2D collider.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/math.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 namespace game {
 using namespace lg;

@@ -1,6 +1,6 @@
 #include "core/camera_pos.h"
 
-#include "platform/screen.h"
+#include "platform/drawing/screen.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 // object.
 #pragma once
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/camera.h"
 
 namespace game {
 using namespace lg;

@@ -1,7 +1,7 @@
 #include "core/follow_with_camera.h"
 
-#include "platform/camera.h"
-#include "platform/screen.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/screen.h"
 
 namespace game {
 

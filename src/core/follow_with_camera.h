@@ -4,7 +4,7 @@
 // Does nothing when there is no camera. No fields.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

@@ -12,11 +12,11 @@
 #include "core/utility.h"
 #include "effects/tweens.h"
 #include "plants/sprite_display.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/storage/store.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
 #include "zombies/zombie_move.h"
 
 namespace game {

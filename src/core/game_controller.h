@@ -11,9 +11,9 @@
 
 #include "core/game_model.h"
 #include "core/wave.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 using namespace lg;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/prefab.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

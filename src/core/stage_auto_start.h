@@ -2,7 +2,7 @@
 // have no card dialog (demo and test stages). Sits beside the GameController.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

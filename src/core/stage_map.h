@@ -1,7 +1,7 @@
 // Lawn geometry: 5 rows from the top, 9 columns from the house; cells 0.8 wide and 1 high.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace game {
 using namespace lg;

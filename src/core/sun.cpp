@@ -4,7 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "effects/tweens.h"
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 

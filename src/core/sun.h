@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/game_model.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

@@ -1,8 +1,8 @@
 #include "core/utility.h"
 
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "platform/drawing/camera.h"
+#include "platform/ui/input.h"
+#include "platform/ui/physics.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The pointer (touch or mouse) as a point on the lawn.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace game {
 using namespace lg;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/reflect.h"
+#include "platform/loading/reflect.h"
 
 namespace game {
 using namespace lg;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 // frame's lag. Needs a SpriteRenderer on the same object.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 using namespace lg;

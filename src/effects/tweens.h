@@ -5,8 +5,8 @@
 // Blink, FadeIn and FadeOut need a SpriteRenderer on the same object.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 using namespace lg;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "audio/audio_manager.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

@@ -1,7 +1,7 @@
 #include "frontend/button_settings.h"
 
 #include "frontend/card_info_canvas.h"
-#include "platform/store.h"
+#include "platform/storage/store.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // "OnVideoCallBack" (a watched rewarded video) adds 100 sun.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 using namespace lg;

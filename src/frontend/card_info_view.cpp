@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frontend/card_info_canvas.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/drawing/render.h"
+#include "platform/loading/resources.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/card_info.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 using namespace lg;

@@ -4,7 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "effects/tweens.h"
-#include "platform/camera.h"
+#include "platform/drawing/camera.h"
 
 namespace game {
 

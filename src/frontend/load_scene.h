@@ -4,10 +4,10 @@
 // rolling cap that travels, turns and shrinks along it.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 using namespace lg;

@@ -1,7 +1,7 @@
 #include "frontend/menu_listener.h"
 
 #include "audio/audio_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace game {
 

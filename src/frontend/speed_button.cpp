@@ -1,6 +1,6 @@
 #include "frontend/speed_button.h"
 
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // game runs at 1×. The label child "Text" shows the speed.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 using namespace lg;

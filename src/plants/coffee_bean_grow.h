@@ -5,8 +5,8 @@
 #pragma once
 
 #include "cards/plant_grow.h"
-#include "platform/animator.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
+#include "platform/drawing/animator.h"
 
 namespace game {
 using namespace lg;

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "cards/plant_grow.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
-#include "platform/sequence.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/sequence.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

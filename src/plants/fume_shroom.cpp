@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "plants/shooter.h"
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 #include "projectiles/fume_bullets.h"
 
 namespace game {

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "cards/plant_grow.h"
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
+#include "platform/loading/prefab.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

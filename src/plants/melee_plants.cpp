@@ -3,7 +3,7 @@
 #include "audio/audio_manager.h"
 #include "plants/explosive_plants.h"
 #include "plants/plant_healthy.h"
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 #include "zombies/zombie_healthy.h"
 
 namespace game {

@@ -6,11 +6,11 @@
 
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
-#include "platform/sequence.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/sequence.h"
+#include "platform/drawing/animator.h"
+#include "platform/loading/prefab.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "plants/plant_healthy.h"
 
 #include "plants/pumpkin_grow.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "zombies/zombie_healthy.h"
 #include "zombies/zombie_move.h"
 

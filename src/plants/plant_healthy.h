@@ -5,8 +5,8 @@
 
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
-#include "platform/animator.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // Needs a PlantHealthy (or a variant) on the same object and an Animator on it or a child.
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
 
 namespace game {
 using namespace lg;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cards/plant_grow.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/game_model.h"
-#include "platform/animator.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
 
 namespace game {
 using namespace lg;

@@ -7,8 +7,8 @@
 
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

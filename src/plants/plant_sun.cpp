@@ -1,8 +1,8 @@
 #include "plants/plant_sun.h"
 
 #include "effects/tweens.h"
-#include "platform/random.h"
-#include "platform/render.h"
+#include "platform/core/random.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 // own doing. Disabled until "AfterGrow", so the card's preview throws nothing.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "plants/plant_shoot.h"
-#include "platform/animator.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

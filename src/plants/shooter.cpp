@@ -1,6 +1,6 @@
 #include "plants/shooter.h"
 
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // What the shooting plants share: the cooldown rule and firing one row bullet.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 #include "projectiles/bullet.h"
 
 namespace game {

@@ -4,9 +4,9 @@
 // again. Disabled until "AfterGrow"; while asleep (disabled) it neither throws nor grows.
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

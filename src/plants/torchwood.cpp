@@ -1,6 +1,6 @@
 #include "plants/torchwood.h"
 
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 #include "projectiles/bullet.h"
 
 namespace game {

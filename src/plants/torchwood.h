@@ -9,8 +9,8 @@
 
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 
 namespace game {
 using namespace lg;

@@ -1,7 +1,7 @@
 #include "projectiles/bullet.h"
 
-#include "platform/camera.h"
-#include "platform/render.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
 #include "zombies/abnormal_state.h"
 #include "zombies/zombie_healthy.h"
 

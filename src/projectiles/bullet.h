@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/game_model.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/loading/prefab.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

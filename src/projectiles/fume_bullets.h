@@ -5,7 +5,7 @@
 // SearchZombie on its object.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

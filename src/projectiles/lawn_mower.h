@@ -4,8 +4,8 @@
 // SearchZombie on its object.
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/game_model.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

@@ -3,7 +3,7 @@
 // main camera's view. Needs a SearchZombie on its object.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "projectiles/search_zombie.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "zombies/abnormal_state.h"
 
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 

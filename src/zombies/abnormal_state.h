@@ -5,9 +5,9 @@
 // Needs a ZombieSpriteDisplay on the object and an Animator on the child "zombie".
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/engine.h"
-#include "platform/prefab.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
+#include "platform/loading/prefab.h"
 #include "zombies/zombie_sprite_display.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "zombies/paper_zombie.h"
 
 #include "audio/audio_manager.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace game {
 

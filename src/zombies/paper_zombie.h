@@ -6,8 +6,8 @@
 // the ordinary three.
 #pragma once
 
-#include "platform/animator.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
+#include "platform/drawing/animator.h"
 #include "zombies/zombie_attack.h"
 #include "zombies/zombie_healthy.h"
 #include "zombies/zombie_move.h"

@@ -6,7 +6,7 @@
 // Needs a ZombieAttack on the same object and an Animator on the child "zombie".
 #pragma once
 
-#include "platform/animator.h"
+#include "platform/drawing/animator.h"
 #include "zombies/zombie_attack.h"
 #include "zombies/zombie_move.h"
 

@@ -3,7 +3,7 @@
 // picture (a vault's arc), start from a known place.
 #pragma once
 
-#include "platform/animator.h"
+#include "platform/drawing/animator.h"
 
 namespace game {
 using namespace lg;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/game_model.h"
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
 
 namespace game {
 using namespace lg;

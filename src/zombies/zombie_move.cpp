@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "effects/tweens.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "zombies/zombie_attack.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/game_model.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "zombies/abnormal_state.h"
 #include "zombies/zombie_sprite_display.h"
 

@@ -5,7 +5,7 @@
 // root and swings the body back in the same frame never shows the shadow away from the body.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 using namespace lg;

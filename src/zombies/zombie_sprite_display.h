@@ -3,8 +3,8 @@
 #pragma once
 
 #include "plants/sprite_display.h"
-#include "platform/engine.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/render.h"
 
 namespace game {
 using namespace lg;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ads/show_ad.h"
-#include "platform/host.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/host/host.h"
 
 namespace game {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/follow_with_camera.h"
-#include "platform/asset_database.h"
-#include "platform/camera.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/loading/asset_database.h"
 
 namespace game {
 namespace {

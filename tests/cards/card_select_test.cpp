@@ -1,7 +1,7 @@
 #include "cards/card_select.h"
 #include "card_scene.h"
 #include "core/game_controller.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 namespace {

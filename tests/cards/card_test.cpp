@@ -1,6 +1,6 @@
 #include "card_scene.h"
 #include "cards/card_show.h"
-#include "platform/gui.h"
+#include "platform/ui/gui.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "core/game_model.h"
-#include "platform/asset_database.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefab.h"
-#include "platform/random.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/drawing/render.h"
+#include "platform/loading/asset_database.h"
+#include "platform/loading/prefab.h"
 
 namespace game::testing {
 using namespace lg;

@@ -7,7 +7,7 @@
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "plants/pumpkin_grow.h"
-#include "platform/animator.h"
+#include "platform/drawing/animator.h"
 #include "zombies/abnormal_state.h"
 #include "zombies/zombie_healthy.h"
 #include "zombies/zombie_move.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/reflect.h"
+#include "platform/loading/reflect.h"
 
 namespace game {
 namespace {

@@ -3,10 +3,10 @@
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "core/utility.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/screen.h"
+#include "platform/ui/input.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "stage_fixture.h"
 #include "zombies/zombie_move.h"
 

@@ -14,15 +14,15 @@
 
 #include "e2e_support.h"
 #include "frontend/menu_listener.h"
-#include "platform/asset_database.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/scene_loader.h"
-#include "platform/screen.h"
-#include "platform/store.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
+#include "platform/drawing/screen.h"
+#include "platform/loading/asset_database.h"
+#include "platform/loading/scene_loader.h"
+#include "platform/storage/store.h"
+#include "platform/ui/ui.h"
 
 namespace e2e {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/game_tips.h"
 #include "core/sun.h"
-#include "platform/render.h"
+#include "platform/drawing/render.h"
 #include "projectiles/lawn_mower.h"
 #include "yard_fixture.h"
 #include "zombies/zombie_healthy.h"

@@ -10,7 +10,7 @@
 #include "frontend/card_info.h"
 #include "frontend/card_info_view.h"
 #include "menu_fixture.h"
-#include "platform/resources.h"
+#include "platform/loading/resources.h"
 
 namespace game::testing {
 namespace {

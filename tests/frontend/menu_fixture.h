@@ -11,13 +11,13 @@
 #include "frontend/button_settings.h"
 #include "frontend/card_info_canvas.h"
 #include "frontend/menu_listener.h"
-#include "platform/asset_database.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/screen.h"
-#include "platform/store.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/screen.h"
+#include "platform/loading/asset_database.h"
+#include "platform/loading/scene_loader.h"
+#include "platform/storage/store.h"
 
 namespace game::testing {
 

@@ -5,7 +5,7 @@
 #include "audio/audio_control.h"
 #include "frontend/button_pause.h"
 #include "menu_fixture.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace game::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/animator.h"
+#include "platform/drawing/animator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "platform/asset_database.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/loading/asset_database.h"
 
 namespace lg {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_database.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/loading/asset_database.h"
 
 namespace lg {
 namespace {

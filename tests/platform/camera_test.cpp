@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/screen.h"
 
 namespace lg {
 namespace {

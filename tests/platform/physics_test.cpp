@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "platform/core/engine.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
+#include "platform/drawing/screen.h"
+#include "platform/ui/input.h"
+#include "platform/ui/physics.h"
 
 namespace lg {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/reflect.h"
+#include "platform/loading/reflect.h"
 
 namespace lg {
 namespace {

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/asset_database.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/render.h"
+#include "platform/loading/asset_database.h"
 
 namespace lg {
 namespace {

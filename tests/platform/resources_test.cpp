@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/core/log.h"
+#include "platform/loading/resources.h"
 
 namespace lg {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/store.h"
+#include "platform/core/log.h"
+#include "platform/storage/store.h"
 
 #include "support/read_all.h"
 

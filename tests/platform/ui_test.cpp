@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/rich_text.h"
-#include "platform/screen.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/screen.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/input.h"
+#include "platform/ui/physics.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/ui.h"
 
 namespace lg {
 namespace {

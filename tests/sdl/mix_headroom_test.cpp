@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_mix.h"
+#include "platform/audio/audio_mix.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace lg {

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/asset_database.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
+#include "platform/drawing/screen.h"
+#include "platform/loading/asset_database.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "sdl/sdl_test_support.h"
 
 namespace lg {

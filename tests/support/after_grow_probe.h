@@ -2,8 +2,8 @@
 // that uses it registers it once with LG_REGISTER_COMPONENT(AfterGrowProbe).
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/loading/reflect.h"
 
 namespace game {
 using namespace lg;

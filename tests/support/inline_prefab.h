@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/prefab.h"
+#include "platform/drawing/camera.h"
+#include "platform/loading/prefab.h"
 
 namespace game::testing {
 

@@ -1,6 +1,6 @@
 #include "zombies/abnormal_state.h"
 
-#include "platform/prefab.h"
+#include "platform/loading/prefab.h"
 #include "support/stage_fixture.h"
 
 namespace game {

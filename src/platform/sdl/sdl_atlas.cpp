@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/sdl/sdl_draw.h"
 
 namespace lg::sdl {

@@ -10,8 +10,8 @@
 #include <dlfcn.h>
 #endif
 
-#include "platform/asset_database.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/loading/asset_database.h"
 
 namespace lg::sdl {
 

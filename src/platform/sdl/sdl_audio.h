@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_mix.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_mix.h"
 
 namespace lg::sdl {
 

@@ -6,11 +6,11 @@
 #include <array>
 #include <cmath>
 
-#include "platform/asset_database.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "platform/core/log.h"
+#include "platform/drawing/camera.h"
+#include "platform/drawing/render.h"
+#include "platform/drawing/screen.h"
+#include "platform/loading/asset_database.h"
 
 namespace lg::sdl {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/rich_text.h"
+#include "platform/core/math.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/ui/rich_text.h"
 
 namespace lg {
 struct Sprite;

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_input.h"
 
-#include "platform/screen.h"
+#include "platform/drawing/screen.h"
 
 namespace lg::sdl {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 namespace lg::sdl {
 

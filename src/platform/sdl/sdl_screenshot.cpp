@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/core/log.h"
+#include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_draw.h"
 

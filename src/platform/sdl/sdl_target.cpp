@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/render.h"
-#include "platform/screen.h"
+#include "platform/core/log.h"
+#include "platform/drawing/render.h"
+#include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_draw.h"
 

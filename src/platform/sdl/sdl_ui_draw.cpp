@@ -1,7 +1,7 @@
 // The screen-space UI (canvases) and then the GUI boxes, drawn over the world.
-#include "platform/gui.h"
 #include "platform/sdl/sdl_draw.h"
-#include "platform/ui.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui.h"
 
 namespace lg::sdl {
 

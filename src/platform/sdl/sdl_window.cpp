@@ -5,15 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/ui/input.h"
 
 namespace lg::sdl {
 

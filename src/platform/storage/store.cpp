@@ -1,0 +1,122 @@
+#include "platform/storage/store.h"
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/loading/asset_database.h"
+#include "platform/storage/file_write.h"
+
+namespace lg {
+
+namespace {
+// Why the text is not a store, or empty when it is one.
+std::string ParseStore(const std::string& text, std::map<std::string, int, std::less<>>& out) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) return "not valid JSON";
+  if (!j.is_object()) return "expected an object of integers";
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const auto& v = it.value();
+    bool whole = v.is_number_integer() || v.is_number_unsigned();
+    if (!whole || (v.is_number_unsigned() && v.get<uint64_t>() > INT_MAX) ||
+        (v.is_number_integer() && (v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX))) {
+      return "value of `" + it.key() + "` is not a 32-bit integer";
+    }
+    out[it.key()] = v.get<int>();
+  }
+  return {};
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+  problem_ = WhyNotAFile(file_);
+  if (!problem_.empty()) {
+    Log::Write("store " + file_.string() + ": " + problem_ + "; left alone, nothing is saved");
+    return;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  auto text = AssetDatabase::ReadFile(file_);
+  std::string problem = text ? ParseStore(*text, values_) : "cannot be read";
+  if (problem.empty()) return;
+  values_.clear();
+  damaged_ = true;
+  Log::Write("store " + file_.string() + ": " + problem + "; starting empty");
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.count(key) != 0; }
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[std::string(key)] = value;
+  Save();
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  Save();
+}
+
+bool KeyValueStore::KeepDamaged() {
+  // FILE.damaged, or FILE.damaged.2, … when an older one is already kept.
+  // Through a symlink, the damaged file is its target.
+  const std::filesystem::path target = WriteTarget(file_);
+  std::filesystem::path kept = target.string() + ".damaged";
+  std::error_code ec;
+  for (int i = 2; std::filesystem::exists(kept, ec); ++i) {
+    kept = target.string() + ".damaged." + std::to_string(i);
+  }
+  std::filesystem::rename(target, kept, ec);
+  if (ec) {
+    writeError_ = "cannot keep the damaged file: " + ec.message();
+    Log::Write("store " + file_.string() + ": " + writeError_);
+    return false;
+  }
+  damaged_ = false;
+  return true;
+}
+
+void KeyValueStore::Save() {
+  if (file_.empty() || !problem_.empty()) return;
+  if (damaged_ && !KeepDamaged()) return;  // never overwrite what could still be recovered
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [key, value] : values_) j[key] = value;
+  std::string why = WriteFileAtomically(file_, j.dump(2) + "\n");
+  if (why.empty()) return;
+  writeError_ = why;
+  Log::Write("store " + file_.string() + ": " + why);
+}
+
+// ---- PlayerPrefs --------------------------------------------------------------------------
+
+namespace {
+KeyValueStore*& CurrentStore() {
+  static KeyValueStore* store = nullptr;
+  return store;
+}
+KeyValueStore& MemoryStore() {
+  static KeyValueStore store;
+  return store;
+}
+}  // namespace
+
+KeyValueStore& PlayerPrefs::Current() {
+  KeyValueStore* s = CurrentStore();
+  return s ? *s : MemoryStore();
+}
+
+void PlayerPrefs::SetCurrent(KeyValueStore* store) {
+  if (!store) MemoryStore() = KeyValueStore();
+  CurrentStore() = store;
+}
+
+}  // namespace lg
