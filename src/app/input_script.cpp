@@ -1,14 +1,13 @@
 #include "app/input_script.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 
 #include "app/runner.h"
 #include "platform/core/log.h"
+#include "platform/core/parse_number.h"
 #include "platform/drawing/camera.h"
 #include "platform/loading/asset_database.h"
 #include "platform/loading/scene_loader.h"
@@ -40,10 +39,7 @@ constexpr Action kActions[] = {
     {"foreground", ScriptAction::Kind::Foreground, ""},
 };
 
-bool ToNumber(const std::string& s, float& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-}
+bool ToNumber(const std::string& s, float& out) { return lg::ParseNumber(s, out); }
 
 // Names and paths end up in logs and dumps, which must stay valid UTF-8.
 bool IsUtf8(std::string_view s) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string_view>
+
+#include "platform/core/parse_number.h"
 
 namespace app {
 
@@ -13,8 +14,7 @@ constexpr double kMinStep = 1e-4;
 
 double ParseSeconds(const std::string& opt, const std::string& v) {
   double out = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(out) || out < 0) {
+  if (!lg::ParseNumber(v, out) || out < 0) {
     throw OptionError(opt + ": expected seconds (a number >= 0), got `" + v + "`");
   }
   return out;
@@ -40,8 +40,7 @@ double ParseStep(const std::string& v) {
   };
   auto number = [&](std::string_view s) {
     double out = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(out)) throw bad();
+    if (!lg::ParseNumber(s, out)) throw bad();
     return out;
   };
   std::string_view text = v;

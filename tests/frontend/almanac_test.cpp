@@ -2,7 +2,6 @@
 // a row on the map and as a stage's reward, each leading where it should when closed.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +9,7 @@
 #include "frontend/card_info.h"
 #include "frontend/card_info_view.h"
 #include "menu_fixture.h"
+#include "platform/core/parse_number.h"
 #include "platform/loading/resources.h"
 
 namespace game::testing {
@@ -46,8 +46,7 @@ TEST_F(MenuFixture, CarddataHasATruthfulRowForEveryPlant) {
       EXPECT_FALSE(text->empty());
     }
     float seconds = 0;
-    auto [end, ec] = std::from_chars(row.TIME.data(), row.TIME.data() + row.TIME.size(), seconds);
-    EXPECT_TRUE(ec == std::errc() && end == row.TIME.data() + row.TIME.size()) << row.TIME;
+    EXPECT_TRUE(lg::ParseNumber(row.TIME, seconds)) << row.TIME;
     // The card picture is the sprite named by the row's index.
     EXPECT_TRUE(
         fs::exists(fs::path(LAWNGUARD_SOURCE_ASSETS) / "sprites" / (std::to_string(i) + ".svg")));
