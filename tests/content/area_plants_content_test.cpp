@@ -11,12 +11,13 @@ namespace {
 
 class AreaPlantTemplates : public Content {
  protected:
-  // A standing zombie of row 2, `dx` right of column 2, where the spawner would list it.
-  ZombieHealthy* Zombie(float dx) {
+  // A zombie of row 2, `dx` right of column 2, where the spawner would list it; standing unless
+  // it keeps its template's walk.
+  ZombieHealthy* Zombie(float dx, const char* name = "zombie_basic", bool walks = false) {
     const Vec3 at = StageMap::GetPlantPos(2, 2);
-    GameObject* z = Make("zombie_basic", {at.x + dx, at.y, 0});
+    GameObject* z = Make(name, {at.x + dx, at.y, 0});
     z->GetComponent<ZombieMove>()->row = 2;
-    z->GetComponent<ZombieMove>()->speed = 0;
+    if (!walks) z->GetComponent<ZombieMove>()->speed = 0;
     GameModel::GetInstance().zombieList[2].push_back(z);
     return z->GetComponent<ZombieHealthy>();
   }
@@ -51,6 +52,22 @@ TEST_F(AreaPlantTemplates, MushroomsSleepByDayAndHurtAtNightTheSpikeWorksAlways)
       RunFor(4);
       EXPECT_EQ(z->hp < hp, !(day && c.sleepsByDay)) << "hp " << z->hp << " of " << hp;
     }
+  }
+}
+
+// Zombies stop to eat at their attack range; a spikeweed that reaches less far is eaten unhurt.
+TEST_F(AreaPlantTemplates, ASpikeweedHurtsEveryZombieThatWalksUpToIt) {
+  for (const char* zombie :
+       {"zombie_basic", "zombie_cone", "zombie_bucket", "zombie_paper", "zombie_pole"}) {
+    SCOPED_TRACE(zombie);
+    for (GameObject* go : engine.objects()) engine.Destroy(go);
+    engine.Step();
+    GameModel::GetInstance().Clear();
+    Plant("spikeweed");
+    ZombieHealthy* z = Zombie(2, zombie, true);
+    const int hp = z->hp;
+    RunFor(15);
+    EXPECT_LT(z->hp, hp);
   }
 }
 
