@@ -56,6 +56,8 @@ void LostPaperAction::OnStateEnter(Animator& animator) {
 void LostPaperAction::OnStateExit(Animator& animator) {
   GameObject* root = RootOf(animator);
   if (!root) return;
+  // Killed mid-tear it leaves the state for its death: no roar, no angry walk.
+  if (auto* healthy = root->GetComponent<ZombieHealthy>(); healthy && healthy->IsDead()) return;
   if (auto* move = root->GetComponent<PaperZombieMove>()) move->speed = move->angrySpeed;
   if (auto* attack = root->GetComponent<PaperZombieAttack>()) attack->cd = attack->angryCd;
   PlayOneShot(angrySound);

@@ -57,7 +57,8 @@ class LostPaperAction : public StateHook {
 
   // Stands the zombie still (a zombie that eats keeps eating).
   void OnStateEnter(Animator& animator) override;
-  // Angry speed and bite cadence (from the next scheduled bite on), and the roar.
+  // Angry speed and bite cadence (from the next scheduled bite on), and the roar; nothing for
+  // a zombie that leaves the state dead.
   void OnStateExit(Animator& animator) override;
 };
 

@@ -53,6 +53,7 @@ void ZombieHealthy::BoomDie() {
 }
 
 void ZombieHealthy::Leave() {
+  dead = true;
   GameObject* self = &gameObject();
   if (auto* move = self->GetComponentInChildren<ZombieMove>(true)) {
     if (move->row >= 0 && move->row < GameModel::ROWS)

@@ -28,6 +28,8 @@ class ZombieHealthy : public Component {
   void BoomDie();
   // Swallowed whole: out of its row and destroyed at once, whatever its hp.
   void Eat();
+  // Killed, blown up or eaten: its animation hooks must not bring it back to life.
+  bool IsDead() const { return dead; }
 
  protected:
   // Subclasses that add their own set-up run this first.
@@ -41,6 +43,8 @@ class ZombieHealthy : public Component {
  private:
   // The common first steps of Die and Eat.
   void Leave();
+
+  bool dead = false;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ using testing::Zombie;
 
 constexpr double kTearTime = 1;  // length of the test machine's tearing state
 
-// walk --lostPaper--> tear (LostPaperAction, kTearTime) --end--> angry
+// walk --lostPaper--> tear (LostPaperAction, kTearTime) --end--> angry; tear --hp<=0|boomDie--> die
 const AnimatorController* PaperController() {
   static const AnimatorController c = AnimatorController::Parse(Json::parse(R"({
     "parameters": [
@@ -23,10 +23,12 @@ const AnimatorController* PaperController() {
       {"name": "walk"},
       {"name": "tear", "length": 1, "curves": [{"property": "color.a", "keys": [[0, 1], [1, 1]]}],
        "hooks": [{"type": "LostPaperAction"}]},
-      {"name": "angry"}
+      {"name": "angry"}, {"name": "die"}
     ],
     "transitions": [
       {"from": "walk", "to": "tear", "conditions": [{"param": "lostPaper"}]},
+      {"from": "tear", "to": "die", "conditions": [{"param": "hp", "op": "<=", "value": 0}]},
+      {"from": "tear", "to": "die", "conditions": [{"param": "boomDie"}]},
       {"from": "tear", "to": "angry", "exitTime": true}
     ]
   })"),
@@ -149,6 +151,32 @@ TEST_F(PaperZombieTest, TearingHoldsItStillForTheStateThenItWalksAndBitesAngrily
     }
     Destroy(p.z.go);
     if (plant) Destroy(&plant->gameObject());
+    engine.Step();
+    model().Clear();
+  }
+}
+
+// Killed or blown up while the paper tears, the zombie leaves the state for its death: it must
+// not roar on its way out (nor set off at angry speed).
+TEST_F(PaperZombieTest, AZombieKilledWhileTearingDoesNotRoar) {
+  for (bool blownUp : {false, true}) {
+    SCOPED_TRACE(blownUp ? "blown up" : "shot");
+    AudioSystem::Get()->ClearEvents();
+    Paper p = MakePaper(2, 6, 100);
+    p.healthy->Damage(1);
+    engine.Step();
+    ASSERT_TRUE(p.z.animator->IsInState("tear"));
+    RunFor(kTearTime / 2);
+    if (blownUp) {
+      p.healthy->BoomDie();
+    } else {
+      p.healthy->Damage(100000);
+    }
+    RunFor(kTearTime);
+    EXPECT_TRUE(p.z.animator->IsInState("die"));
+    EXPECT_EQ(Plays(roar), 0);
+    EXPECT_FLOAT_EQ(p.move->speed, 0);
+    Destroy(p.z.go);
     engine.Step();
     model().Clear();
   }
