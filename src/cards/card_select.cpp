@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "cards/card.h"
 #include "core/game_controller.h"
+#include "core/game_pause.h"
 #include "core/utility.h"
 #include "platform/drawing/render.h"
 #include "platform/ui/physics.h"
@@ -62,7 +63,7 @@ void CardSelect::Start() {
 }
 
 void CardSelect::Update() {
-  if (!Utility::WorldPressDown(0)) return;
+  if (!Utility::WorldPressDown(0) || !GamePause::PlayInputAllowed()) return;
   const Vec3 p = Utility::GetMouseWorldPos();
   Collider2D* hit = Physics2D::OverlapPoint({p.x, p.y});
   if (!hit || !hit->gameObject().CompareTag("SelectingCard")) return;

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "cards/card.h"
 #include "cards/plant_grow.h"
+#include "core/game_pause.h"
 #include "core/stage_map.h"
 #include "core/utility.h"
 #include "plants/sprite_display.h"
@@ -47,6 +48,7 @@ void HandlerForPlant::SetSelectedCard(Card* card) {
 }
 
 void HandlerForPlant::Update() {
+  if (!GamePause::PlayInputAllowed()) return;
   HandleMouseMoveForPlant();
   HandleMouseDownForPlant();
 }

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
+#include "core/game_pause.h"
 #include "core/stage_map.h"
 #include "core/utility.h"
 #include "plants/sprite_display.h"
@@ -55,6 +56,7 @@ void SetAlpha(GameObject* plant, float a) {
 }  // namespace
 
 void HandlerForShovel::Update() {
+  if (!GamePause::PlayInputAllowed()) return;
   HandleMouseMoveForShovel();
   HandleMouseDownForShovel();
 }

@@ -6,6 +6,7 @@
 #include "audio/audio_manager.h"
 #include "cards/handler_for_plant.h"
 #include "cards/shovel.h"
+#include "core/game_pause.h"
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
 #include "core/stage_map.h"
@@ -223,12 +224,12 @@ void GameController::ProduceSun() {
 }
 
 void GameController::Update() {
-  if (Input::GetKeyDown(KeyCode::M)) model->sun += 50;
+  if (Input::GetKeyDown(KeyCode::M) && GamePause::PlayInputAllowed()) model->sun += 50;
   if (hasLostGame) {
     // A press that a UI control took has been handled there (on the menu button itself it
     // must not click twice). Otherwise the press is the menu button's, as a press on it would
     // be: only a shown, enabled button, and its own interactable flag decides.
-    if (Utility::WorldPressDown(0)) {
+    if (Utility::WorldPressDown(0) && !GamePause::Paused()) {
       GameObject* menu = GameObject::Find("btn_menu");
       auto* button = menu ? menu->GetComponent<Button>() : nullptr;
       if (button && button->isActiveAndEnabled()) button->Click();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/audio_manager.h"
+#include "core/game_pause.h"
 #include "effects/tweens.h"
 #include "platform/drawing/render.h"
 
@@ -30,8 +31,9 @@ void Sun::Awake() {
 }
 
 void Sun::OnMouseDown() {
-  // A drop counts once: a second press during its flight must not pay again.
-  if (collected_) return;
+  // A drop counts once: a second press during its flight must not pay again. A paused game
+  // keeps its sun where it is.
+  if (collected_ || !GamePause::PlayInputAllowed()) return;
   collected_ = true;
   model->sun += value;
   if (auto* fall = GetComponent<MoveBy>()) fall->SetEnabled(false);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e_support.h"
+#include "front_end_support.h"
 #include "frontend/menu_listener.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,76 +26,6 @@
 
 namespace e2e {
 namespace {
-
-std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  return buf;
-}
-
-// One run of the binary in a folder of its own; dumps at each of `times`.
-struct Game {
-  TempDir dir;
-  std::vector<std::string> extra;  // more options
-
-  json Play(const std::string& script, const std::vector<double>& times, double until) {
-    dir.Put("in.txt", script);
-    std::vector<std::string> args = {"--seed",  "3",
-                                     "--until", Num(until),
-                                     "--input", (dir / "in.txt").string(),
-                                     "--dump",  (dir / "dump.json").string(),
-                                     "--store", (dir / "store.json").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    for (double t : times) {
-      args.push_back("--dump-at");
-      args.push_back(Num(t));
-    }
-    RunResult r = RunGame(args, dir.path());
-    EXPECT_EQ(r.status, 0) << r.err;
-    if (r.status != 0) return json::array();
-    return ReadJson(dir / "dump.json")["dumps"];
-  }
-};
-
-const json& One(const json& snap, std::string_view name) {
-  auto all = Objects(snap, name);
-  EXPECT_FALSE(all.empty()) << "no object " << name << " in " << snap["scene"];
-  static const json none = json::object();
-  return all.empty() ? none : *all.front();
-}
-bool Active(const json& snap, std::string_view name) {
-  return One(snap, name).value("activeInHierarchy", false);
-}
-const json& Field(const json& snap, std::string_view object, std::string_view type) {
-  static const json none = json::object();
-  const json* c = ComponentOf(One(snap, object), type);
-  EXPECT_TRUE(c) << object << " has no " << type;
-  return c ? *c : none;
-}
-// The Text of the child `child` of the first object named `object`.
-std::string TextOf(const json& snap, std::string_view object, std::string_view child) {
-  const json& parent = One(snap, object);
-  for (const auto& o : snap["objects"]) {
-    if (o["name"] == child && o["parent"] == parent["id"]) {
-      if (const json* t = ComponentOf(o, "Text")) return (*t)["text"];
-    }
-  }
-  ADD_FAILURE() << object << "/" << child << " has no Text";
-  return {};
-}
-bool Logged(const json& snap, std::string_view line) {
-  for (const auto& l : snap["log"]) {
-    if (l == line) return true;
-  }
-  return false;
-}
-
-// The loading screen holds its start button until the bar is full (logo 3 s, title 1 s, at
-// least 101 frames of filling); then the menu, its notice, the map.
-constexpr const char* kToMap =
-    "7 press-ui LoadingLayer/Canvas/btn_start\n"
-    "7.5 press-ui Canvas/Notice/panel/btn_ok\n"
-    "8 press-ui Canvas/btn_adventure\n";
 
 // DayStage as a stage without waves: confirmed at once, won 2 s after its ready time, and
 // presenting plant 1 as the reward; it releases stage 2.
@@ -359,7 +289,7 @@ TEST(FrontEnd, AfterALossAPressOpensTheMenuWhichLeadsBackToTheMap) {
 // DayStage confirmed at 1 s; its first wave comes at 4 s.
 constexpr const char* kStart = "1 press-ui Canvas/CardDialog/btn_start\n";
 
-TEST(FrontEnd, PauseFreezesTheStageWhileInputGoesOnAndResumeRestoresIt) {
+TEST(FrontEnd, PauseFreezesTheStageAndResumeRestoresIt) {
   Game g;
   g.extra = {"--scene", "DayStage"};
   const std::string script = std::string(kStart) +
@@ -383,8 +313,8 @@ TEST(FrontEnd, PauseFreezesTheStageWhileInputGoesOnAndResumeRestoresIt) {
     ASSERT_TRUE(later);
     EXPECT_EQ((*z)["position"], (*later)["position"]);
   }
-  // ...while the keyboard still works...
-  EXPECT_EQ(d[1]["model"]["sun"].get<int>(), d[0]["model"]["sun"].get<int>() + 50);
+  // ...and so does the sun: the M key waits for the game too...
+  EXPECT_EQ(d[1]["model"]["sun"], d[0]["model"]["sun"]);
   EXPECT_TRUE(Logged(d[0], "ADShowCpVideoAd"));
   // The video offer cannot be opened over the pause (its return would restart the game).
   EXPECT_FALSE(Field(d[0], "viewVideoBtn", "Button")["interactable"]);
