@@ -36,7 +36,8 @@ class SdlDraw : public ::testing::Test {
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
               R"(<rect width="50" height="100" fill="#ff0000"/>)"
               R"(<rect x="50" width="50" height="100" fill="#0000ff"/></svg>)");
-    AssetDatabase::Instance().SetFolders({dir_});
+    // The built font comes from the generated assets.
+    AssetDatabase::Instance().SetFolders({LAWNGUARD_GENERATED_ASSETS, dir_});
     // 60 pixels per world unit: the view is 6 units high.
     Screen::SetSize(640, 360);
     GameObject* cam = engine_.CreateObject("Main Camera");

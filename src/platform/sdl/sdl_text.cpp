@@ -1,9 +1,9 @@
 #include "platform/sdl/sdl_text.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/loading/asset_database.h"
 
 namespace lg::sdl {
 
@@ -18,19 +18,23 @@ uint64_t Key(std::string_view text, int size, int style) {
 }
 }  // namespace
 
-bool TextCache::FontAvailable() {
-  static const bool ok = [] {
-    std::error_code ec;
-    if (std::filesystem::exists(kFontFile, ec)) return true;
-    Log::Write(std::string("font missing: ") + kFontFile +
-               " (install the Debian package fonts-wqy-microhei); text is not drawn");
-    return false;
-  }();
-  return ok;
+std::optional<std::string> TextCache::LoadFont() {
+  std::optional<std::string> bytes;
+  if (auto file = AssetDatabase::Instance().Find("fonts", kFontName, {".ttf"})) {
+    bytes = AssetDatabase::ReadFile(*file);
+  }
+  static bool logged = false;
+  if (!bytes && !logged) {
+    logged = true;
+    Log::Write(std::string("font missing: fonts/") + kFontName +
+               ".ttf is in no asset folder (the build writes it to generated-assets/); text is "
+               "not drawn");
+  }
+  return bytes;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (FontAvailable() && !TTF_WasInit() && TTF_Init() != 0) {
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), font_(LoadFont()) {
+  if (font_ && !TTF_WasInit() && TTF_Init() != 0) {
     Log::Write(std::string("SDL_ttf: ") + TTF_GetError());
   }
 }
@@ -41,13 +45,14 @@ TextCache::~TextCache() {
 }
 
 TTF_Font* TextCache::Font(int pixelSize, int style) {
-  if (!FontAvailable() || !TTF_WasInit()) return nullptr;
+  if (!font_ || !TTF_WasInit()) return nullptr;
   int key = pixelSize * 4 + (style & 3);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFontIndex(kFontFile, pixelSize, 0);
+  SDL_RWops* rw = SDL_RWFromConstMem(font_->data(), static_cast<int>(font_->size()));
+  TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
   if (!f) {
-    Log::Write(std::string("cannot open font ") + kFontFile + ": " + TTF_GetError());
+    Log::Write(std::string("cannot open font fonts/") + kFontName + ".ttf: " + TTF_GetError());
   } else {
     TTF_SetFontStyle(
         f, ((style & Bold) ? TTF_STYLE_BOLD : 0) | ((style & Italic) ? TTF_STYLE_ITALIC : 0));

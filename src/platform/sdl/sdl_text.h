@@ -1,19 +1,22 @@
-// Text textures from SDL2_ttf with the CJK font (fonts-wqy-microhei). Textures are rendered
-// white and tinted at draw time, cached by (text, pixel size, style, alignment) and rendered
-// again only when the text changes; entries unused for a few seconds are freed.
+// Text textures from SDL2_ttf with the game's font, fonts/wqy-microhei.ttf from the asset
+// folders (the build cuts it from fonts-wqy-microhei down to the characters the game's texts
+// use). Textures are rendered white and tinted at draw time, cached by (text, pixel size,
+// style, alignment) and rendered again only when the text changes; entries unused for a few
+// seconds are freed.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace lg::sdl {
 
-inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+inline constexpr const char* kFontName = "wqy-microhei";  // fonts/<name>.ttf
 
 struct TextTexture {
   SDL_Texture* texture = nullptr;
@@ -36,7 +39,8 @@ class TextCache {
   int Ascent(int pixelSize, int style);
   void EndFrame();
 
-  static bool FontAvailable();  // logs the missing font once
+  // The font's bytes from the asset folders; nullopt, with one log line a run, when missing.
+  static std::optional<std::string> LoadFont();
 
  private:
   struct Entry {
@@ -49,6 +53,7 @@ class TextCache {
   TTF_Font* Font(int pixelSize, int style);
 
   SDL_Renderer* renderer_;
+  std::optional<std::string> font_;  // SDL_ttf reads the glyphs from here while a font is open
   std::unordered_map<uint64_t, Entry> entries_;
   std::unordered_map<int, TTF_Font*> fonts_;
   uint64_t frame_ = 0;
