@@ -7,6 +7,7 @@
 #include "core/game_model.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/drawing/render.h"
 #include "platform/storage/file_write.h"
 #include "platform/storage/store.h"
 
@@ -133,16 +134,21 @@ Json Snapshot(const Engine& engine) {
     }
   }
 
-  return {{"time", Seconds(time.time)},
-          {"unscaledTime", Seconds(time.unscaledTime)},
-          {"frame", time.frameCount},
-          {"scene", engine.activeScene()},
-          {"timeScale", TidyNumber(time.timeScale)},
-          {"model", Model()},
-          {"store", std::move(store)},
-          {"objects", std::move(objects)},
-          {"log", Log::Lines()},
-          {"audio", std::move(audio)}};
+  Json out = {{"time", Seconds(time.time)},
+              {"unscaledTime", Seconds(time.unscaledTime)},
+              {"frame", time.frameCount},
+              {"scene", engine.activeScene()},
+              {"timeScale", TidyNumber(time.timeScale)},
+              {"model", Model()},
+              {"store", std::move(store)},
+              {"objects", std::move(objects)},
+              {"log", Log::Lines()},
+              {"audio", std::move(audio)}};
+  if (const RenderWorld* world = RenderWorld::Get(); world && world->lastFrame) {
+    const FrameStats& f = *world->lastFrame;
+    out["render"] = {{"drawCalls", f.drawCalls}, {"quads", f.quads}, {"textures", f.textures}};
+  }
+  return out;
 }
 
 std::string WriteJsonFile(const std::string& file, const Json& j) {

@@ -12,7 +12,9 @@
 //                 "components": [{"type", "enabled", "<field>": value, …}]}, …]  creation order
 //    "log": ["line", …],                               every log line of the run so far
 //    "audio": [{"time", "action": "play"|"pause"|"stop", "clip", "loop",
-//               "kind": "music"|"sound"}, …]}
+//               "kind": "music"|"sound"}, …],
+//    "render": {"drawCalls": N, "quads": M, "textures": T}}  the last frame drawn (a
+//                                                         screenshot, or a window's), if any
 // Component fields are written by their codecs: references as object ids ({"object": id,
 // "component": type} for a component), templates and assets by name.
 // Without --dump-at the file holds one snapshot taken at the end; with --dump-at it holds

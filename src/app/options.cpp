@@ -67,7 +67,7 @@ const char* Usage() {
          "  --store FILE             the save file (headless default: none, memory only)\n"
          "  --host-sim               a desktop stand-in for the host app's calls and ads\n"
          "  --autoplay               headless: a scripted player plays the stage to its end\n"
-         "  --dump FILE              headless: write the game state as JSON at the end\n"
+         "  --dump FILE              write the game state as JSON at the end (a window too)\n"
          "  --dump-at SECONDS        headless: dump at this time instead (repeatable)\n"
          "  --screenshot FILE.png    headless: save the frame as PNG at the end\n"
          "  --screenshot-at SECONDS  headless: take the screenshot at this time instead\n"
@@ -136,6 +136,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.frames && o.until) throw OptionError("--frames and --until exclude each other");
   if (o.autoplay && !o.headless) throw OptionError("--autoplay needs --headless");
   if (!o.dumpAt.empty() && o.dump.empty()) throw OptionError("--dump-at needs --dump FILE");
+  if (!o.dumpAt.empty() && !o.headless) {
+    throw OptionError("--dump-at needs --headless (a window dumps once, at its end)");
+  }
   if (o.screenshotAt && o.screenshot.empty()) {
     throw OptionError("--screenshot-at needs --screenshot FILE.png");
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/dump.h"
 #include "app/host_sim.h"
 #include "app/runner.h"
 #include "platform/core/log.h"
@@ -104,7 +105,14 @@ int RunWindow(const Options& options) {
     WindowLoop loop(engine, window, options);
     while (loop.Frame()) {
     }
+    // The state as the window left it, with the last frame's drawing figures.
+    const std::string dumpFailure =
+        options.dump.empty() ? std::string{} : WriteJsonFile(options.dump, Snapshot(engine));
     window.Close();
+    if (!dumpFailure.empty()) {
+      std::fprintf(stderr, "lawnguard: %s\n", dumpFailure.c_str());
+      return 1;
+    }
     if (!store->writeError().empty()) {
       std::fprintf(stderr, "lawnguard: store %s: %s\n", store->file().c_str(),
                    store->writeError().c_str());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/sdl/sdl_backend.h"
@@ -77,6 +78,30 @@ TEST_F(ScreenshotCli, WritesThePngAtTheRequestedSizeWithSpritesInPlace) {
   // Filled to one half from the left.
   EXPECT_EQ(at(2.75f, 1), (Rgba{0, 255, 0, 255}));
   EXPECT_EQ(at(3.25f, 1), (Rgba{0, 0, 0, 255}));
+}
+
+// The dump's drawing figures of a run: a window and a headless screenshot of the same frame
+// report the same ones, and a run that draws nothing reports none.
+TEST_F(ScreenshotCli, TheDumpCarriesTheLastFramesFiguresInAWindowAsInAScreenshot) {
+  auto run = [&](const std::string& how, const char* name) {
+    const fs::path dump = dir_ / (std::string(name) + ".json");
+    const std::string cmd = how + " --assets " + dir_.string() +
+                            " --scene ShotTest --size 640x360 --frames 3 --dump " + dump.string() +
+                            " > " + (dir_ / "out.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+    return nlohmann::json::parse(std::ifstream(dump), nullptr, false);
+  };
+  const std::string game = LAWNGUARD_BINARY;
+  const auto shot = run(game + " --headless --screenshot " + (dir_ / "s.png").string(), "shot");
+  const auto window = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + game + " --store " +
+                              (dir_ / "store.json").string(),
+                          "window");
+  const auto none = run(game + " --headless", "none");
+  // Three sprites, each on the atlas page they share: one batch.
+  const nlohmann::json expected = {{"drawCalls", 1}, {"quads", 3}, {"textures", 1}};
+  EXPECT_EQ(shot["render"], expected);
+  EXPECT_EQ(window["render"], expected);
+  EXPECT_FALSE(none.contains("render"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -133,10 +134,20 @@ struct DrawItem {
   const TextRenderer* text = nullptr;
 };
 
+// What a drawn frame cost: draw calls (runs of quads on one texture, each one batch for a GPU),
+// quads, and the distinct textures they read. A software target counts the batches a GPU
+// would make, so a headless screenshot reports what a window does.
+struct FrameStats {
+  int drawCalls = 0;
+  int quads = 0;
+  int textures = 0;
+};
+
 // The renderers and cameras of the running engine; what backends draw from.
 class RenderWorld : public EngineModule {
  public:
   static RenderWorld* Get();             // null without a running engine
+  std::optional<FrameStats> lastFrame;   // the backend's last drawn frame; empty until one is
   std::vector<SpriteRenderer*> sprites;  // registered in Awake, unordered
   std::vector<TextRenderer*> texts;
   std::vector<Camera*> cameras;  // in creation order

@@ -63,6 +63,7 @@ class DrawTarget {
   virtual int LoadSprites(const std::vector<std::string>& names) = 0;
   virtual std::string rendererName() const = 0;
   virtual int drawCalls() const = 0;  // of the last frame
+  virtual int quads() const = 0;
   // Draws the current engine's frame, reads it back and saves it as PNG; false with a log
   // line on failure.
   virtual bool SavePng(const std::string& file) = 0;

@@ -26,6 +26,7 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer), text_(re
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   vertices_.reserve(4096);
   indices_.reserve(6144);
+  frameTextures_.reserve(64);
 }
 
 FrameDrawer::~FrameDrawer() {
@@ -112,8 +113,8 @@ FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
     // First use with this renderer: load once, and remember failures as the checker.
     e = new SpriteTex{renderer_, {}, false};
     if (SDL_Surface* surface = LoadSpriteSurface(s)) {
-      // The software renderer blits each quad on its own: atlas pages would gain it nothing.
-      e->packed = !software_ && Pack(surface, e->image);
+      // The software renderer packs too, so that its frames read the textures a GPU's do.
+      e->packed = Pack(surface, e->image);
       if (!e->packed) e->image.texture = MakeTexture(surface, s.file.string());
       SDL_FreeSurface(surface);
     }
@@ -210,9 +211,17 @@ bool ClipRectQuad(const SDL_FPoint p[4], const SDL_FPoint uv[4], float texW, flo
 
 }  // namespace
 
+void FrameDrawer::Count(SDL_Texture* tex) {
+  if (stats_.quads++ > 0 && tex == countTex_) return;
+  ++stats_.drawCalls;
+  countTex_ = tex;
+  if (tex && std::find(frameTextures_.begin(), frameTextures_.end(), tex) == frameTextures_.end()) {
+    frameTextures_.push_back(tex);
+  }
+}
+
 void FrameDrawer::Flush() {
   if (!indices_.empty()) {
-    ++drawCalls_;
     SDL_RenderGeometry(renderer_, batchTex_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
   }
@@ -222,6 +231,7 @@ void FrameDrawer::Flush() {
 
 void FrameDrawer::Quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                        SDL_Color c) {
+  Count(tex);
   if (software_) {
     if (!CopyQuad(tex, corners, uv, c)) ClippedPolygon(tex, corners, uv, c);
     return;
@@ -310,7 +320,6 @@ bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint corners[4], const 
   w = std::hypot(e1x, e1y), h = std::hypot(e2x, e2y);
   if (w < 1e-3f || h < 1e-3f) return true;
   Flush();
-  ++drawCalls_;
   const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
   const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
   if (!tex) {
@@ -410,7 +419,9 @@ void FrameDrawer::Draw() {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
   batchTex_ = nullptr;
-  drawCalls_ = 0;
+  stats_ = {};
+  countTex_ = nullptr;
+  frameTextures_.clear();
 
   RenderWorld* world = RenderWorld::Get();
   if (world && cam) {
@@ -425,6 +436,8 @@ void FrameDrawer::Draw() {
   DrawUi();
   Flush();
   text_.EndFrame();
+  stats_.textures = static_cast<int>(frameTextures_.size());
+  if (world) world->lastFrame = stats_;
 }
 
 }  // namespace lg::sdl

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/drawing/render.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/ui/rich_text.h"
 
 namespace lg {
-struct Sprite;
 class Camera;
-class SpriteRenderer;
-class TextRenderer;
 }  // namespace lg
 
 namespace lg::sdl {
@@ -33,8 +31,10 @@ class FrameDrawer {
   void Draw();
 
   SDL_Renderer* renderer() const { return renderer_; }
-  // Draw calls (geometry batches, blits, fills) the last Draw() made.
-  int drawCalls() const { return drawCalls_; }
+  // The last Draw(): its batches (runs of quads on one texture, as a GPU renderer submits
+  // them; the software renderer's blits are counted the same way), quads and textures.
+  const FrameStats& stats() const { return stats_; }
+  int drawCalls() const { return stats_.drawCalls; }
   TextCache& text() { return text_; }
 
   // A quad in screen pixels (SDL's y down), corners bottom-left, bottom-right, top-right,
@@ -92,7 +92,11 @@ class FrameDrawer {
   bool Pack(SDL_Surface* surface, SpriteImage& out);
   SDL_Texture* MakeTexture(SDL_Surface* surface, const std::string& path);
   static void MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]);
-  int drawCalls_ = 0;
+  // Counts a quad on `tex` into stats_.
+  void Count(SDL_Texture* tex);
+  FrameStats stats_;
+  SDL_Texture* countTex_ = nullptr;
+  std::vector<SDL_Texture*> frameTextures_;
 
   void DrawSprite(const Camera& cam, const SpriteRenderer& r);
   void DrawTextMesh(const Camera& cam, const TextRenderer& t);

@@ -41,6 +41,7 @@ class Target : public DrawTarget {
     return n;
   }
   int drawCalls() const override { return drawer->drawCalls(); }
+  int quads() const override { return drawer->stats().quads; }
   bool SavePng(const std::string& file) override {
     drawer->Draw();
     int w = 0, h = 0;
