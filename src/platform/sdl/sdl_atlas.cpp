@@ -1,28 +1,30 @@
-// Atlas pages of a GPU renderer: small sprites share a few large textures, packed in shelves
-// as they are first drawn, so that a frame's runs of different sprites batch into one draw
-// call. Each sprite keeps a border of copies of its edge pixels, so linear filtering at its
-// edges reads what a texture of its own (clamped at the edge) would.
-#include <SDL.h>
+#include "platform/sdl/sdl_atlas.h"
 
 #include <algorithm>
-#include <vector>
+#include <string>
 
 #include "platform/core/log.h"
-#include "platform/sdl/sdl_draw.h"
 
 namespace lg::sdl {
 
 namespace {
 constexpr int kPageSide = 2048;
-constexpr int kLargest = 512;  // larger pictures (backgrounds, panels) keep their own texture
 constexpr int kBorder = 2;
 }  // namespace
 
-bool FrameDrawer::Pack(SDL_Surface* surface, SpriteImage& out) {
+Atlas::~Atlas() {
+  for (const Page& p : pages_) SDL_DestroyTexture(p.texture);
+}
+
+bool Atlas::owns(SDL_Texture* t) const {
+  return std::any_of(pages_.begin(), pages_.end(), [t](const Page& p) { return p.texture == t; });
+}
+
+bool Atlas::Pack(SDL_Surface* surface, AtlasImage& out) {
   if (surface->w > kLargest || surface->h > kLargest) return false;
   const int w = surface->w + 2 * kBorder, h = surface->h + 2 * kBorder;
-  AtlasPage* page = nullptr;
-  for (AtlasPage& p : pages_) {
+  Page* page = nullptr;
+  for (Page& p : pages_) {
     if (p.x + w > kPageSide) {  // next shelf
       p.shelfY += p.shelfH;
       p.x = p.shelfH = 0;
@@ -71,6 +73,23 @@ bool FrameDrawer::Pack(SDL_Surface* surface, SpriteImage& out) {
   page->x += w;
   page->shelfH = std::max(page->shelfH, h);
   return true;
+}
+
+const AtlasImage& Atlas::White() {
+  if (whiteTried_) return white_;
+  whiteTried_ = true;
+  constexpr int kSide = 4;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return white_;
+  SDL_FillRect(s, nullptr, 0xffffffffu);
+  AtlasImage patch;
+  if (Pack(s, patch)) {
+    // Only the middle of the patch: linear filtering there reads white alone.
+    const float texel = patch.uv.w / kSide;
+    white_ = {patch.texture, {patch.uv.x + texel * 1.5f, patch.uv.y + texel * 1.5f, texel, texel}};
+  }
+  SDL_FreeSurface(s);
+  return white_;
 }
 
 }  // namespace lg::sdl

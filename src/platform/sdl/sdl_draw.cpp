@@ -21,7 +21,8 @@ constexpr float kRasterScreenHeight = 1080;
 constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer)
+    : renderer_(renderer), atlas_(renderer), text_(renderer, atlas_) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   vertices_.reserve(4096);
@@ -36,7 +37,6 @@ FrameDrawer::~FrameDrawer() {
     if (!entries_[i]->packed) SDL_DestroyTexture(entries_[i]->image.texture);
     delete entries_[i];
   }
-  for (const AtlasPage& p : pages_) SDL_DestroyTexture(p.texture);
   SDL_DestroyTexture(checker_);
 }
 
@@ -114,7 +114,7 @@ FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
     e = new SpriteTex{renderer_, {}, false};
     if (SDL_Surface* surface = LoadSpriteSurface(s)) {
       // The software renderer packs too, so that its frames read the textures a GPU's do.
-      e->packed = Pack(surface, e->image);
+      e->packed = atlas_.Pack(surface, e->image);
       if (!e->packed) e->image.texture = MakeTexture(surface, s.file.string());
       SDL_FreeSurface(surface);
     }
@@ -354,7 +354,15 @@ bool FrameDrawer::CopyQuad(SDL_Texture* tex, const SDL_FPoint corners[4], const 
 void FrameDrawer::FillRect(float x, float y, float w, float h, SDL_Color c) {
   const SDL_FPoint p[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
   const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  Quad(nullptr, p, uv, c);
+  const AtlasImage& white = atlas_.White();
+  if (!white || !software_) {
+    Quad(white ? white : AtlasImage{}, p, uv, c);
+    return;
+  }
+  // The software renderer fills as it always has, counted on the white patch's page, where a
+  // GPU's fill goes.
+  Count(white.texture);
+  if (!CopyQuad(nullptr, p, uv, c)) ClippedPolygon(nullptr, p, uv, c);
 }
 
 void FrameDrawer::WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex,
@@ -402,8 +410,9 @@ void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
   const float unit = worldSize / px;  // world units per rendered pixel
   const float x0 = align == TextCache::Left ? 0 : align == TextCache::Right ? -bw : -bw / 2;
   const float y0 = bh / 2;
-  const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (const TextPiece& p : pieces) {
+    SDL_FPoint uv[4];
+    p.Corners(uv);
     const float l = (x0 + p.x) * unit, r = (x0 + p.x + p.w) * unit;
     const float top = (y0 - p.y) * unit, bottom = (y0 - p.y - p.h) * unit;
     const Vec3 corners[4] = {m.Point({l, bottom, 0}), m.Point({r, bottom, 0}), m.Point({r, top, 0}),
@@ -435,7 +444,6 @@ void FrameDrawer::Draw() {
   }
   DrawUi();
   Flush();
-  text_.EndFrame();
   stats_.textures = static_cast<int>(frameTextures_.size());
   if (world) world->lastFrame = stats_;
 }

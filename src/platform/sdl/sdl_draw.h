@@ -10,6 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/drawing/render.h"
+#include "platform/sdl/sdl_atlas.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/ui/rich_text.h"
 
@@ -48,23 +49,27 @@ class FrameDrawer {
   // A sprite's picture for this renderer: the texture and the part of it that holds the
   // sprite, in texture coordinates. A GPU renderer packs small sprites into shared atlas pages,
   // so that runs of different sprites batch into one draw call.
-  struct SpriteImage {
-    SDL_Texture* texture = nullptr;
-    SDL_FRect uv{0, 0, 1, 1};
-    explicit operator bool() const { return texture != nullptr; }
-  };
+  using SpriteImage = AtlasImage;
   // Loaded on first use; the checker when it cannot be loaded.
   SpriteImage SpriteTexture(const Sprite& s);
   // A quad of a sprite: `uv` over the sprite, mapped to its part of the texture.
   void Quad(const SpriteImage& img, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
             SDL_Color c);
 
-  // A laid-out piece of rich text: one run of one style on one line, in rendered pixels from
-  // the top-left of the block (y down).
+  // A laid-out piece of rich text: one glyph's cell, in rendered pixels from the top-left of
+  // the block (y down), and where it is on its atlas page.
   struct TextPiece {
     SDL_Texture* texture;
+    SDL_FRect uv;
     float x, y, w, h;
     SDL_Color color;
+    // The texture coordinates of the corners bottom-left, bottom-right, top-right, top-left.
+    void Corners(SDL_FPoint out[4]) const {
+      out[0] = {uv.x, uv.y + uv.h};
+      out[1] = {uv.x + uv.w, uv.y + uv.h};
+      out[2] = {uv.x + uv.w, uv.y};
+      out[3] = {uv.x, uv.y};
+    }
   };
   // Lays out `text` (rich-text tags, '\n' breaks lines) with `base` (its size in the element's
   // own pixels) rendered at `scale` screen pixels per element pixel. The pieces stay valid until
@@ -82,14 +87,8 @@ class FrameDrawer {
   struct SpriteTex {
     SDL_Renderer* owner;
     SpriteImage image;
-    bool packed;  // image.texture is an atlas page, owned by pages_
+    bool packed;  // image.texture is an atlas page, owned by atlas_
   };
-  struct AtlasPage {
-    SDL_Texture* texture;
-    int x = 0, shelfY = 0, shelfH = 0;  // the shelf being filled
-  };
-  // Copies the surface into an atlas page; false when it is too large to share one.
-  bool Pack(SDL_Surface* surface, SpriteImage& out);
   SDL_Texture* MakeTexture(SDL_Surface* surface, const std::string& path);
   static void MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]);
   // Counts a quad on `tex` into stats_.
@@ -118,17 +117,18 @@ class FrameDrawer {
   SDL_Renderer* renderer_;
   bool software_ = false;
   int outW_ = 0, outH_ = 0;
-  TextCache text_;
+  Atlas atlas_;
+  TextCache text_;  // glyphs on atlas_'s pages
   std::vector<const Sprite*> cachedSprites_;
   std::vector<SpriteTex*> entries_;
-  std::vector<AtlasPage> pages_;
   SDL_Texture* checker_ = nullptr;
-  SDL_Texture* white_ = nullptr;
 
   struct Line {
     size_t first, end;  // pieces
     float width, ascent, descent;
   };
+  // Lays out one line's run of one style after what `line` holds.
+  void AddSegment(std::string_view segment, int px, int style, SDL_Color color, Line& line);
   std::vector<TextRun> runs_;
   std::vector<TextPiece> pieces_;
   std::vector<Line> lines_;

@@ -1,11 +1,42 @@
-// Rich-text layout shared by text meshes, UI texts and GUI boxes: runs of one style are
-// rendered as separate cached textures and placed on a common baseline per line.
+// Rich-text layout shared by text meshes, UI texts and GUI boxes: each run of one style is
+// laid out glyph by glyph from the atlas, and the runs of a line share a common baseline.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/sdl_draw.h"
 
 namespace lg::sdl {
+
+void FrameDrawer::AddSegment(std::string_view segment, int px, int style, SDL_Color color,
+                             Line& line) {
+  // The pen moves by whole advances; the segment's box runs from the leftmost ink (or the
+  // start) to the furthest ink or advance, as SDL_ttf measures a string.
+  const size_t first = pieces_.size();
+  int pen = 0, minx = 0, maxx = 0;
+  bool any = false;
+  for (size_t at = 0; at < segment.size();) {
+    const Glyph* g = text_.GlyphFor(NextChar(segment, at), px, style);
+    if (!g) continue;
+    any = true;
+    minx = std::min(minx, pen + g->minx);
+    maxx = std::max({maxx, pen + g->maxx, pen + g->advance});
+    if (g->image) {
+      pieces_.push_back({g->image.texture, g->image.uv, static_cast<float>(pen - g->xstart), 0,
+                         static_cast<float>(g->width), static_cast<float>(g->height), color});
+    }
+    pen += g->advance;
+  }
+  if (!any) return;
+  const float ascent = static_cast<float>(text_.Ascent(px, style));
+  const float left = line.width - static_cast<float>(minx);
+  for (size_t i = first; i < pieces_.size(); ++i) {
+    pieces_[i].x += left;
+    pieceAscent_.push_back(ascent);
+  }
+  line.width += static_cast<float>(maxx - minx);
+  line.ascent = std::max(line.ascent, ascent);
+  line.descent = std::max(line.descent, static_cast<float>(text_.LineHeight(px, style)) - ascent);
+}
 
 const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(
     std::string_view text, const TextStyle& base, float scale, TextCache::Align align, float& width,
@@ -39,16 +70,7 @@ const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(
     std::string_view rest = run.text;
     while (true) {
       const size_t nl = rest.find('\n');
-      std::string_view segment = rest.substr(0, nl);
-      if (const TextTexture* t = text_.Get(segment, px, style)) {
-        const float ascent = static_cast<float>(text_.Ascent(px, style));
-        const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-        pieces_.push_back({t->texture, line.width, 0, w, h, ToSdl(run.style.color)});
-        pieceAscent_.push_back(ascent);
-        line.width += w;
-        line.ascent = std::max(line.ascent, ascent);
-        line.descent = std::max(line.descent, h - ascent);
-      }
+      AddSegment(rest.substr(0, nl), px, style, ToSdl(run.style.color), line);
       if (nl == std::string_view::npos) break;
       closeLine();
       rest = rest.substr(nl + 1);
@@ -81,11 +103,12 @@ void FrameDrawer::ScreenText(std::string_view text, const TextStyle& base, float
   const float oy = valign == VAlign::Top      ? r.y
                    : valign == VAlign::Bottom ? r.y + r.h - bh
                                               : r.y + (r.h - bh) / 2;
-  const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (const TextPiece& p : pieces) {
     // Whole pixels keep screen text sharp.
     const float px = std::round(ox + p.x), py = std::round(oy + p.y);
     const SDL_FPoint c[4] = {{px, py + p.h}, {px + p.w, py + p.h}, {px + p.w, py}, {px, py}};
+    SDL_FPoint uv[4];
+    p.Corners(uv);
     Quad(p.texture, c, uv, p.color);
   }
 }

@@ -8,15 +8,49 @@
 namespace lg::sdl {
 
 namespace {
-constexpr uint64_t kKeepFrames = 180;  // an unused text lives this many drawn frames
-
-uint64_t Key(std::string_view text, int size, int style) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
-  h = (h ^ static_cast<uint64_t>(size)) * 1099511628211ull;
-  return (h ^ static_cast<uint64_t>(style)) * 1099511628211ull;
+uint64_t Key(char32_t ch, int size, int style) {
+  return (static_cast<uint64_t>(ch) << 16) | (static_cast<uint64_t>(size) << 2) |
+         static_cast<uint64_t>(style & 3);
 }
+// Whether any pixel of an ARGB glyph surface shows.
+bool Inked(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4) return true;
+  SDL_LockSurface(s);
+  bool any = false;
+  for (int y = 0; y < s->h && !any; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w && !any; ++x) any = (row[x] & s->format->Amask) != 0;
+  }
+  SDL_UnlockSurface(s);
+  return any;
+}
+
 }  // namespace
+
+char32_t NextChar(std::string_view text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char c = byte(at);
+  if (c < 0x80) {
+    ++at;
+    return c;
+  }
+  const size_t n = (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : 0;
+  if (n == 0 || at + n >= text.size()) {
+    ++at;
+    return 0xfffd;
+  }
+  char32_t cp = c & (0x3fu >> n);
+  for (size_t k = 1; k <= n; ++k) {
+    if ((byte(at + k) & 0xc0) != 0x80) {
+      ++at;
+      return 0xfffd;
+    }
+    cp = (cp << 6) | (byte(at + k) & 0x3fu);
+  }
+  at += n + 1;
+  return cp;
+}
 
 std::optional<std::string> TextCache::LoadFont() {
   std::optional<std::string> bytes;
@@ -33,14 +67,17 @@ std::optional<std::string> TextCache::LoadFont() {
   return bytes;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), font_(LoadFont()) {
+TextCache::TextCache(SDL_Renderer* renderer, Atlas& atlas)
+    : renderer_(renderer), atlas_(atlas), font_(LoadFont()) {
   if (font_ && !TTF_WasInit() && TTF_Init() != 0) {
     Log::Write(std::string("SDL_ttf: ") + TTF_GetError());
   }
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [key, g] : glyphs_) {
+    if (g.image.texture && !atlas_.owns(g.image.texture)) SDL_DestroyTexture(g.image.texture);
+  }
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
@@ -61,52 +98,53 @@ TTF_Font* TextCache::Font(int pixelSize, int style) {
   return f;
 }
 
+int TextCache::ClampSize(int pixelSize) { return std::clamp(pixelSize, 4, 400); }
+
 int TextCache::Ascent(int pixelSize, int style) {
-  TTF_Font* f = Font(std::clamp(pixelSize, 4, 400), style);
+  TTF_Font* f = Font(ClampSize(pixelSize), style);
   return f ? TTF_FontAscent(f) : 0;
 }
 
-const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int fontStyle,
-                                  Align align) {
-  if (text.empty()) return nullptr;
-  pixelSize = std::clamp(pixelSize, 4, 400);
-  const int style = (fontStyle & 3) | (static_cast<int>(align) << 2);
-  uint64_t key = Key(text, pixelSize, style);
-  auto it = entries_.find(key);
-  if (it != entries_.end() && it->second.text == text && it->second.size == pixelSize &&
-      it->second.style == style) {
-    it->second.lastUsed = frame_;
-    return it->second.tex.texture ? &it->second.tex : nullptr;
-  }
-  TTF_Font* f = Font(pixelSize, fontStyle);
-  if (!f) return nullptr;
-  Entry& e = entries_[key];
-  SDL_DestroyTexture(e.tex.texture);
-  e = Entry{std::string(text), pixelSize, style, {}, frame_};
-  TTF_SetFontWrappedAlign(f, align == Left    ? TTF_WRAPPED_ALIGN_LEFT
-                             : align == Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                              : TTF_WRAPPED_ALIGN_CENTER);
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), {255, 255, 255, 255}, 0);
-  if (!s) return nullptr;
-  e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
-  e.tex.width = s->w;
-  e.tex.height = s->h;
-  SDL_FreeSurface(s);
-  if (e.tex.texture) SDL_SetTextureScaleMode(e.tex.texture, SDL_ScaleModeLinear);
-  return e.tex.texture ? &e.tex : nullptr;
+int TextCache::LineHeight(int pixelSize, int style) {
+  TTF_Font* f = Font(ClampSize(pixelSize), style);
+  return f ? TTF_FontHeight(f) : 0;
 }
 
-void TextCache::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastUsed + kKeepFrames < frame_) {
-      SDL_DestroyTexture(it->second.tex.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
+const Glyph* TextCache::GlyphFor(char32_t ch, int pixelSize, int style) {
+  pixelSize = ClampSize(pixelSize);
+  style &= 3;
+  const uint64_t key = Key(ch, pixelSize, style);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+  TTF_Font* f = Font(pixelSize, style);
+  // Bold and italic glyphs move the pen as the plain ones do: SDL_ttf slants and thickens
+  // the outline, not the advance.
+  TTF_Font* plain = Font(pixelSize, Plain);
+  Glyph g;
+  int miny = 0, maxy = 0, plainMinx = 0, plainMaxx = 0;
+  if (!f || !plain ||
+      TTF_GlyphMetrics32(f, static_cast<Uint32>(ch), &g.minx, &g.maxx, &miny, &maxy, &g.advance) !=
+          0 ||
+      TTF_GlyphMetrics32(plain, static_cast<Uint32>(ch), &plainMinx, &plainMaxx, &miny, &maxy,
+                         &g.advance) != 0) {
+    return nullptr;
   }
+  g.xstart = std::max(0, -g.minx);
+  g.height = TTF_FontHeight(f);
+  if (SDL_Surface* s =
+          TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(ch), {255, 255, 255, 255})) {
+    g.width = s->w;
+    g.height = s->h;
+    if (!Inked(s)) {
+      // A space: it moves the pen and draws nothing.
+    } else if (!atlas_.Pack(s, g.image)) {
+      // Too large for a page (a giant size): a texture of its own.
+      g.image.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      g.image.uv = {0, 0, 1, 1};
+      if (g.image.texture) SDL_SetTextureScaleMode(g.image.texture, SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(s);
+  }
+  return &glyphs_.emplace(key, g).first->second;
 }
 
 }  // namespace lg::sdl

@@ -1,8 +1,10 @@
-// Text textures from SDL2_ttf with the game's font, fonts/wqy-microhei.ttf from the asset
-// folders (the build cuts it from fonts-wqy-microhei down to the characters the game's texts
-// use). Textures are rendered white and tinted at draw time, cached by (text, pixel size,
-// style, alignment) and rendered again only when the text changes; entries unused for a few
-// seconds are freed.
+// Glyphs from SDL2_ttf with the game's font, fonts/wqy-microhei.ttf from the asset folders
+// (the build cuts it from fonts-wqy-microhei down to the characters the game's texts use).
+// Each glyph is rendered white once per (character, pixel size, style) into the renderer's
+// atlas pages and tinted at draw time, so a text is quads on the pages the sprites use: a
+// changing number (a cooldown) costs neither a texture nor an allocation once its digits
+// have been drawn. Lines are laid out as SDL_ttf lays out a string without shaping (a pen
+// moved by each glyph's advance), which is what the browser's SDL_ttf does too.
 #pragma once
 
 #include <SDL.h>
@@ -14,13 +16,20 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/sdl/sdl_atlas.h"
+
 namespace lg::sdl {
 
 inline constexpr const char* kFontName = "wqy-microhei";  // fonts/<name>.ttf
 
-struct TextTexture {
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;  // pixels
+// One glyph's cell: a line high, the glyph drawn in it as SDL_ttf renders it alone.
+struct Glyph {
+  AtlasImage image;  // empty for a glyph that shows nothing (a space)
+  int width = 0;     // the cell, pixels
+  int height = 0;
+  int xstart = 0;          // the pen's place in the cell (a glyph reaching left of it moves right)
+  int minx = 0, maxx = 0;  // the glyph's ink from the pen
+  int advance = 0;         // the pen's move to the next glyph
 };
 
 class TextCache {
@@ -28,35 +37,32 @@ class TextCache {
   enum Align { Left, Center, Right };
   enum Style { Plain = 0, Bold = 1, Italic = 2 };
 
-  explicit TextCache(SDL_Renderer* renderer);
+  TextCache(SDL_Renderer* renderer, Atlas& atlas);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // nullptr for empty text or when the font is missing.
-  const TextTexture* Get(std::string_view text, int pixelSize, int style, Align align = Left);
+  // Null when the font is missing or has no way to draw the character.
+  const Glyph* GlyphFor(char32_t ch, int pixelSize, int style);
   // The font's ascent in pixels (baseline below the top of a line); 0 without a font.
   int Ascent(int pixelSize, int style);
-  void EndFrame();
+  int LineHeight(int pixelSize, int style);
+  static int ClampSize(int pixelSize);
 
   // The font's bytes from the asset folders; nullopt, with one log line a run, when missing.
   static std::optional<std::string> LoadFont();
 
  private:
-  struct Entry {
-    std::string text;
-    int size = 0;
-    int style = 0;
-    TextTexture tex;
-    uint64_t lastUsed = 0;
-  };
   TTF_Font* Font(int pixelSize, int style);
 
   SDL_Renderer* renderer_;
+  Atlas& atlas_;
   std::optional<std::string> font_;  // SDL_ttf reads the glyphs from here while a font is open
-  std::unordered_map<uint64_t, Entry> entries_;
+  std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<int, TTF_Font*> fonts_;
-  uint64_t frame_ = 0;
 };
+
+// The next character of UTF-8 text from `at`, moving `at` past it; U+FFFD for a malformed byte.
+char32_t NextChar(std::string_view text, size_t& at);
 
 }  // namespace lg::sdl
