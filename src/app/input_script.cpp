@@ -35,6 +35,7 @@ constexpr Action kActions[] = {
     {"key", ScriptAction::Kind::Key, "NAME"},
     {"host-message", ScriptAction::Kind::HostMessage, "OBJECT METHOD [ARG]"},
     {"focus-lost", ScriptAction::Kind::FocusLost, ""},
+    {"focus-gained", ScriptAction::Kind::FocusGained, ""},
     {"background", ScriptAction::Kind::Background, ""},
     {"foreground", ScriptAction::Kind::Foreground, ""},
 };
@@ -130,6 +131,7 @@ std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::str
         if (act.key == KeyCode::None) fail("key: unknown key name `" + args[0] + "`");
         break;
       case ScriptAction::Kind::FocusLost:
+      case ScriptAction::Kind::FocusGained:
       case ScriptAction::Kind::Background:
       case ScriptAction::Kind::Foreground:
         if (!args.empty()) fail(name + ": takes no arguments");
@@ -215,6 +217,7 @@ void ScriptPlayer::Perform(const ScriptAction& a) {
     case Kind::PressUi:
     case Kind::HostMessage:
     case Kind::FocusLost:
+    case Kind::FocusGained:
     case Kind::Background:
     case Kind::Foreground:
       inFrame_.push_back(&a);
@@ -226,8 +229,9 @@ void ScriptPlayer::OnPhase(Phase phase) {
   if (phase != Phase::Input) return;
   for (const ScriptAction* a : inFrame_) {
     const std::string where = "input script line " + std::to_string(a->line) + ": ";
-    if (a->kind == ScriptAction::Kind::FocusLost) {
-      SendToAll(Engine::Current(), "OnApplicationFocus", false);
+    if (a->kind == ScriptAction::Kind::FocusLost || a->kind == ScriptAction::Kind::FocusGained) {
+      SendToAll(Engine::Current(), "OnApplicationFocus",
+                a->kind == ScriptAction::Kind::FocusGained);
     } else if (a->kind == ScriptAction::Kind::Background ||
                a->kind == ScriptAction::Kind::Foreground) {
       SendToAll(Engine::Current(), "OnApplicationPause", a->kind == ScriptAction::Kind::Background);

@@ -9,6 +9,7 @@
 //   key NAME           key down in that frame, up in the next ("M", "Escape", "Space", "1")
 //   host-message OBJECT METHOD [ARG]   a host message to the object named OBJECT
 //   focus-lost         the window loses the focus (OnApplicationFocus false to every object)
+//   focus-gained       the window gets the focus back (OnApplicationFocus true)
 //   background         the app goes to the background (OnApplicationPause true)
 //   foreground         the app comes back (OnApplicationPause false)
 #pragma once
@@ -35,6 +36,7 @@ struct ScriptAction {
     Key,
     HostMessage,
     FocusLost,
+    FocusGained,
     Background,
     Foreground
   };

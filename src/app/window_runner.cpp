@@ -35,6 +35,7 @@ class WindowLoop {
     // work in the background), and the clock restarts on return so nothing is caught up.
     if (window_.TakeEnteredBackground()) SendToAll(engine_, "OnApplicationPause", true);
     if (window_.TakeFocusLost()) SendToAll(engine_, "OnApplicationFocus", false);
+    if (window_.TakeFocusGained()) SendToAll(engine_, "OnApplicationFocus", true);
     if (window_.backgrounded()) {
       window_.WaitEvents(100);
       last_ = lg::sdl::NowSeconds();

@@ -531,6 +531,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
   }
   const uint64_t firstNew = g_nextSerial;  // ids follow creation
   sceneSource_->Instantiate(name, *this);
+  for (auto& m : modules_) m->OnSceneUnloading();
   for (auto* go : old) DestroyNow(*go);
   CompactLists();
   for (auto& m : modules_) m->OnSceneUnloaded();

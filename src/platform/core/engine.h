@@ -78,6 +78,7 @@ class EngineModule {
  public:
   virtual ~EngineModule() = default;
   virtual void OnPhase(Phase) {}
+  virtual void OnSceneUnloading() {}  // the old scene's objects are about to go
   virtual void OnSceneUnloaded() {}
 };
 

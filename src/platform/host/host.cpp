@@ -10,6 +10,7 @@ InterstitialSdk* gAds = &gNoAds;
 
 HostBridge* Host::bridge() { return gBridge; }
 void Host::SetBridge(HostBridge* bridge) { gBridge = bridge; }
+bool Host::CanShowVideo() { return gBridge && gBridge->CanShowVideo(); }
 
 void Host::Call(std::string_view method, const std::vector<std::string>& args) {
   if (!gBridge) throw HostError("no host application");

@@ -21,6 +21,9 @@ class HostBridge {
   virtual ~HostBridge() = default;
   // Throws HostError when the host has no such method or the call fails.
   virtual void Call(std::string_view method, const std::vector<std::string>& args) = 0;
+  // Whether the host can show a rewarded video (the phone's activity, the browser page's
+  // bridge, --host-sim); the game offers one only then.
+  virtual bool CanShowVideo() const { return false; }
 };
 
 // Interstitial advertisements; the default does nothing.
@@ -39,6 +42,8 @@ class Host {
   // The plugged-in host, or nullptr; the bridge must outlive its use.
   static HostBridge* bridge();
   static void SetBridge(HostBridge* bridge);
+  // A host is plugged in and can show a rewarded video.
+  static bool CanShowVideo();
   // Calls the host's method; throws HostError when there is no host.
   static void Call(std::string_view method, const std::vector<std::string>& args = {});
 

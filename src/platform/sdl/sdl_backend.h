@@ -36,7 +36,8 @@ class Window {
   bool backgrounded() const;
   bool TakeEnteredBackground();
   bool TakeLeftBackground();
-  bool TakeFocusLost();  // the window lost the keyboard focus since the last call
+  bool TakeFocusLost();    // the window lost the keyboard focus since the last call
+  bool TakeFocusGained();  // and got it back
 
   void DrawAndPresent();  // the current engine's frame
   bool vsync() const;     // presenting waits for the display

@@ -27,6 +27,7 @@ struct Window::Impl {
   bool background = false, minimised = false;
   bool entered = false, left = false;
   bool focusLost = false;
+  bool focusGained = false;
 
   void UpdateScreen() {
     int w = 0, h = 0;
@@ -124,6 +125,9 @@ void Window::Impl::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           m.focusLost = true;
           break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          m.focusGained = true;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
           m.SetBackground(m.background, true);
           break;
@@ -169,6 +173,7 @@ bool Window::backgrounded() const { return impl_->background || impl_->minimised
 bool Window::TakeEnteredBackground() { return std::exchange(impl_->entered, false); }
 bool Window::TakeLeftBackground() { return std::exchange(impl_->left, false); }
 bool Window::TakeFocusLost() { return std::exchange(impl_->focusLost, false); }
+bool Window::TakeFocusGained() { return std::exchange(impl_->focusGained, false); }
 bool Window::vsync() const { return impl_->vsync; }
 
 void Window::DrawAndPresent() {
