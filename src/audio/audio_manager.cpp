@@ -1,6 +1,7 @@
 #include "audio/audio_manager.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "core/follow_with_camera.h"
@@ -8,6 +9,21 @@
 namespace game {
 
 LG_REGISTER_COMPONENT(AudioManager);
+LG_REGISTER_COMPONENT(SoundLoops);
+
+namespace {
+// A loop is a scene's sound (a zombie eating): leaving the scene ends every one, before its
+// objects go, so nothing resumed on the way out plays one again.
+class LoopsEndWithTheScene : public EngineModule {
+ public:
+  void OnSceneUnloading() override {
+    if (AudioManager* am = AudioManager::Live()) am->StopLoops();
+  }
+};
+const ModuleRegistrar kRegistrar(9, [](Engine&) -> std::unique_ptr<EngineModule> {
+  return std::make_unique<LoopsEndWithTheScene>();
+});
+}  // namespace
 
 void AudioManager::Describe(TypeBuilder& t) {
   t.field("musicOn", &AudioManager::musicOn);
@@ -84,19 +100,39 @@ void AudioManager::ResumeMusic() {
 
 // ---- sounds ---------------------------------------------------------------------------------
 
-AudioSource* AudioManager::PlaySound(const AudioClip* sound, bool loop) {
-  GameObject* owner = obj ? obj.get() : &gameObject();
-  auto* s = owner->AddComponent<AudioSource>();
+AudioSource* AudioManager::PlaySound(const AudioClip* sound, bool loop, GameObject* owner) {
+  GameObject* holder = obj ? obj.get() : &gameObject();
+  auto* s = holder->AddComponent<AudioSource>();
   s->clip = sound;
   s->SetVolume(_soundVolume);
   s->loop = loop;
   sounds.emplace_back(s);
   if (MayStart(soundOn)) s->Play();
-  if (!loop) StartSequence(DoDestroy(s, sound ? sound->length : 0));
+  if (!loop) {
+    StartSequence(DoDestroy(s, sound ? sound->length : 0));
+  } else if (owner) {
+    auto* loops = owner->GetComponent<SoundLoops>();
+    if (!loops) loops = owner->AddComponent<SoundLoops>();
+    std::erase_if(loops->loops, [](const Ref<AudioSource>& l) { return !l; });
+    loops->loops.emplace_back(s);
+  }
   return s;
 }
 
-void AudioManager::StopSound(Ref<AudioSource> sound) { StartSequence(DoDestroy(sound, 0)); }
+void AudioManager::StopSound(Ref<AudioSource> sound) {
+  AudioSource* s = sound.get();
+  if (!s) return;
+  s->Stop();
+  Destroy(s);
+  std::erase(sounds, sound);
+}
+
+void AudioManager::StopLoops() {
+  const std::vector<Ref<AudioSource>> pool = sounds;  // StopSound takes them out
+  for (const auto& s : pool) {
+    if (s && s->loop) StopSound(s);
+  }
+}
 
 void AudioManager::PauseSound(Ref<AudioSource> sound) {
   if (sound) sound->Pause();
@@ -144,6 +180,13 @@ Sequence AudioManager::DoDestroy(Ref<AudioSource> sound, float delay) {
   co_await WaitSeconds(delay);
   if (AudioSource* s = sound.get()) Destroy(s);
   std::erase(sounds, sound);
+}
+
+void SoundLoops::OnDestroy() {
+  if (AudioManager* am = AudioManager::Live()) {
+    for (const Ref<AudioSource>& l : loops) am->StopSound(l);
+  }
+  loops.clear();
 }
 
 void PlayOneShot(const AudioClip* clip) {

@@ -1,7 +1,8 @@
 // The one player of all music and sound. Lives on its own object "AudioManager" that survives
 // scene loads (with FollowWithCamera and the music source); every sound effect gets a source
 // of its own on that object, kept in the pool `sounds` until its clip's length of game time has
-// passed (one-shots) or until StopSound/Clear (loops). Nothing starts while the time scale is 0
+// passed (one-shots) or until StopSound/Clear (loops). A loop also ends with its owner object
+// and with its scene: no loop outlives what plays it. Nothing starts while the time scale is 0
 // or while the matching switch is off. The settings last for the run only.
 // Reach it through AudioManager::GetInstance(); a destroyed manager is made anew with the
 // initial settings.
@@ -21,6 +22,7 @@ class AudioManager : public Component {
  public:
   static void Describe(TypeBuilder& t);
   static AudioManager& GetInstance();
+  static AudioManager* Live() { return instance.get(); }  // the manager, if one was made
 
   bool musicOn = true;  // music may play
   bool soundOn = true;  // sound effects may play
@@ -39,15 +41,18 @@ class AudioManager : public Component {
   void StopMusic();
   void PauseMusic();
   void ResumeMusic();
-  // A new source on `obj`, pooled; a one-shot one is removed after its clip's length.
-  AudioSource* PlaySound(const AudioClip* sound, bool loop = false);
+  // A new source on `obj`, pooled; a one-shot one is removed after its clip's length, a loop
+  // when it is stopped, when its scene is left, or when `owner` (the object whose sound it
+  // is) is destroyed.
+  AudioSource* PlaySound(const AudioClip* sound, bool loop = false, GameObject* owner = nullptr);
   // These take the source PlaySound returned; an emptied reference (after Clear) does nothing.
-  void StopSound(Ref<AudioSource> sound);
+  void StopSound(Ref<AudioSource> sound);  // silent at once, and out of the pool
   void PauseSound(Ref<AudioSource> sound);
   void ResumeSound(Ref<AudioSource> sound);
   void PauseAllSounds();
   void ResumeAllSounds();
   void Clear();
+  void StopLoops();  // every looping sound in the pool
   // The app in the background: the music pauses there and goes on when the app is back.
   void OnApplicationPause(bool paused);
 
@@ -62,6 +67,15 @@ class AudioManager : public Component {
   // By clip name, for bindings in assets (buttons, messages).
   void PlayMusicNamed(std::string clip) { PlayMusic(AudioClip::Load(clip), true); }
   void PlaySoundNamed(std::string clip) { PlaySound(AudioClip::Load(clip), false); }
+};
+
+// On an object that owns looping sounds: ends them when the object goes.
+class SoundLoops : public Component {
+  LG_COMPONENT(SoundLoops)
+ public:
+  static void Describe(TypeBuilder&) {}
+  std::vector<Ref<AudioSource>> loops;
+  void OnDestroy() override;
 };
 
 // A one-shot sound through the manager; a clip left empty in a template plays nothing.

@@ -64,11 +64,21 @@ void GameController::Describe(TypeBuilder& t) {
   t.check(&GameController::CheckValues);
 }
 
+GameController* GameController::Playing() {
+  GameController* c = current_.get();
+  return c && c->cardsChosen_ && !c->won_ && !c->hasLostGame ? c : nullptr;
+}
+
 void GameController::Awake() {
+  current_ = this;
   model = &GameModel::GetInstance();
   if (PlayerPrefs::HasKey("Level")) {
     releasedLevelStatic = PlayerPrefs::GetInt("Level", releasedLevelStatic);
   }
+}
+
+void GameController::OnDestroy() {
+  if (current_.get() == this) current_.Reset();
 }
 
 GameTips* GameController::Tips() const {
@@ -117,6 +127,7 @@ void GameController::AfterSelectCard() {
   if (GameObject* dialog = cardDialog.get()) Destroy(dialog);
   if (GameObject* o = shovelBg.get()) o->SetActive(true);
   SetHandlersEnabled(true);
+  cardsChosen_ = true;
   StartSequence(Workflow());
   if (inDay) {
     if (sunInterval > 0) {
@@ -256,6 +267,7 @@ void GameController::LoseGame() {
 }
 
 void GameController::WinGame() {
+  won_ = true;
   CancelInvoke("ProduceSun");
   if (winMusic) AudioManager::GetInstance().PlayMusic(winMusic, false);
   if (releasedLevel >= releasedLevelStatic) {

@@ -58,7 +58,13 @@ class GameController : public Component {
   int releasedLevel = 0;                      // the stage number a win releases
   static inline int releasedLevelStatic = 1;  // highest stage released; kept for the run
 
+  // The controller of the stage being played: its cards are chosen and it is neither won nor
+  // lost. None during the card choice, after the end, and outside a stage.
+  static GameController* Playing();
+  static GameController* Current() { return current_.get(); }  // the live stage's, or none
+
   void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
 
@@ -79,6 +85,10 @@ class GameController : public Component {
   void CheckValues(const ValueCheck& check) const;
 
  private:
+  static inline Ref<GameController> current_;  // the live stage's controller
+  bool cardsChosen_ = false;
+  bool won_ = false;
+
   GameTips* Tips() const;
   float Progress() const;
   void SetHandlersEnabled(bool on);

@@ -32,11 +32,11 @@ bool GamePause::Hold(Holder who, const lg::AudioClip* jingle) {
   const bool first = holds == 0;
   holds |= who;
   if (!first) return false;
-  AudioManager& am = AudioManager::GetInstance();
-  am.PauseAllSounds();
-  PlayOneShot(jingle);
+  AudioManager* am = AudioManager::Live();  // none made yet: nothing plays
+  if (am) am->PauseAllSounds();
+  if (am && jingle) am->PlaySound(jingle, false);
   lg::Time::SetTimeScale(0);
-  am.PauseMusic();
+  if (am) am->PauseMusic();
   return true;
 }
 
@@ -46,14 +46,17 @@ bool GamePause::Release(Holder who, const lg::AudioClip* jingle) {
   holds &= ~static_cast<unsigned>(who);
   if (holds != 0) return false;
   lg::Time::SetTimeScale(1);
-  AudioManager& am = AudioManager::GetInstance();
-  am.ResumeAllSounds();
-  PlayOneShot(jingle);
-  am.ResumeMusic();
+  if (AudioManager* am = AudioManager::Live()) {
+    am->ResumeAllSounds();
+    if (jingle) am->PlaySound(jingle, false);
+    am->ResumeMusic();
+  }
   return true;
 }
 
 bool GamePause::Holds(Holder who) { return (HoldBits() & who) != 0; }
+
+bool GamePause::HeldOnlyBy(Holder who) { return HoldBits() == who; }
 
 bool GamePause::Paused() { return HoldBits() != 0; }
 

@@ -21,6 +21,7 @@ class GamePause {
   // `jingle`, the music. True when this release set the game going.
   static bool Release(Holder who, const lg::AudioClip* jingle = nullptr);
   static bool Holds(Holder who);
+  static bool HeldOnlyBy(Holder who);  // `who` holds and nothing else does
   static bool Paused();
   // The lawn, the cards, the shovel and the M key answer only while no hold stands and the
   // clock runs.

@@ -1,9 +1,11 @@
 #include "frontend/button_pause.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "ads/advertising_system.h"
+#include "core/game_controller.h"
 #include "frontend/card_info_canvas.h"
 
 namespace game {
@@ -16,6 +18,7 @@ void ButtonPause::Describe(TypeBuilder& t) {
   t.field("isStop", &ButtonPause::isStop);
   t.field("menu", &ButtonPause::menu);
   t.field("pausedMark", &ButtonPause::pausedMark);
+  t.field("pausedIcon", &ButtonPause::pausedIcon);
   t.method("OnClick", &ButtonPause::OnClick);
   t.method("pauseGame", &ButtonPause::pauseGame);
   t.method("resumeGame", &ButtonPause::resumeGame);
@@ -23,9 +26,45 @@ void ButtonPause::Describe(TypeBuilder& t) {
   t.method("OnApplicationFocus", &ButtonPause::OnApplicationFocus);
 }
 
+void ButtonPause::PauseFor(GamePause::Holder who) {
+  if (GamePause::Holds(who)) return;
+  if (GamePause::Paused()) {
+    GamePause::Hold(who);
+    return;
+  }
+  AdvertisingSystem::ADShowCpVideoAd();
+  GamePause::Hold(who, sound_);
+}
+
+void ButtonPause::ResumeFor(GamePause::Holder who) {
+  if (!GamePause::Holds(who)) return;
+  if (!GamePause::HeldOnlyBy(who)) {
+    GamePause::Release(who);
+    return;
+  }
+  AdvertisingSystem::ADShowCpVideoAd();
+  GamePause::Release(who, sound_);
+}
+
 void ButtonPause::Awake() {
   am = &AudioManager::GetInstance();
   _instance = this;
+  sound_ = pauseSound;
+  image_ = GetComponent<Image>();
+  if (Image* img = image_.get()) icon_ = img->sprite;
+}
+
+void ButtonPause::Update() {
+  const bool paused = GamePause::Paused();
+  if (paused == shownPaused_) return;
+  shownPaused_ = paused;
+  if (Image* img = image_.get(); img && pausedIcon) img->sprite = paused ? pausedIcon : icon_;
+}
+
+// The button's holds belong to its stage: leaving it ends them.
+void ButtonPause::OnDestroy() {
+  ResumeFor(GamePause::PAUSE_BUTTON);
+  GamePause::Release(GamePause::FOCUS_LOSS);
 }
 
 void ButtonPause::OnClick() {
@@ -37,49 +76,54 @@ void ButtonPause::OnClick() {
 }
 
 void ButtonPause::pauseGame() {
-  AdvertisingSystem::ADShowCpVideoAd();
   isStop = true;
   if (GameObject* mark = pausedMark.get()) mark->SetActive(true);
-  am->PauseAllSounds();
-  am->PlaySound(pauseSound, false);
-  Time::SetTimeScale(0);
-  am->PauseMusic();
+  PauseFor(GamePause::PAUSE_BUTTON);
 }
 
 void ButtonPause::resumeGame() {
-  AdvertisingSystem::ADShowCpVideoAd();
   isStop = false;
   if (GameObject* mark = pausedMark.get()) mark->SetActive(false);
-  // The video panel holds the game still while it is open; closing it sets the game going.
-  const CardInfoCanvas* canvas = CardInfoCanvas::Instance();
-  const GameObject* video = canvas ? canvas->videoView.get() : nullptr;
-  Time::SetTimeScale(video && video->activeSelf() ? 0 : 1);
-  am->ResumeAllSounds();
-  am->PlaySound(pauseSound, false);
-  am->ResumeMusic();
+  ResumeFor(GamePause::PAUSE_BUTTON);
 }
 
-// Through the menu, so the player sees why the game stands still and resumes from there; an
-// already paused stage is left as it is.
+// Through the menu, so the player sees why the game stands still and resumes from there. A
+// game standing still already, or the focus going to the advertisement we asked for, is left
+// as it is: pausing for our own advertisement would ask for another on resume, for ever.
 void ButtonPause::Interrupt() {
-  if (isStop) return;
-  if (GameObject* panel = menu.get()) {
-    panel->SetActive(true);
-  }
-  pauseGame();
+  if (GamePause::Paused() || AdvertisingSystem::AdTakesFocus()) return;
+  GamePause::Hold(GamePause::FOCUS_LOSS);
+  if (GameObject* panel = menu.get()) panel->SetActive(true);
 }
 
-void ButtonPause::OnApplicationPause(bool paused) {
-  if (paused) Interrupt();
+void ButtonPause::Return() {
+  AdvertisingSystem::FocusBack();
+  GamePause::Release(GamePause::FOCUS_LOSS);
 }
 
-void ButtonPause::OnApplicationFocus(bool focused) {
-  if (!focused) Interrupt();
-}
+void ButtonPause::OnApplicationPause(bool paused) { paused ? Interrupt() : Return(); }
+
+void ButtonPause::OnApplicationFocus(bool focused) { focused ? Return() : Interrupt(); }
 
 void StageMenu::Describe(TypeBuilder& t) {
+  t.field("panel", &StageMenu::panel);
+  t.field("title", &StageMenu::title);
+  t.field("resumeButton", &StageMenu::resumeButton);
+  t.field("lostOrder", &StageMenu::lostOrder);
+  t.field("lostTitle", &StageMenu::lostTitle);
   t.method("RestartStage", &StageMenu::RestartStage);
   t.method("BackToHome", &StageMenu::BackToHome);
+}
+
+void StageMenu::Awake() {
+  if (RectTransform* p = panel.get()) playing_.panelHeight = p->size.y;
+  if (Text* t = title.get()) playing_.title = t->text;
+  for (const Ref<RectTransform>& b : lostOrder) {
+    if (RectTransform* rt = b.get()) playing_.y.push_back(rt->anchoredPosition.y);
+  }
+  if (GameObject* r = resumeButton.get()) {
+    if (auto* rt = r->GetComponent<RectTransform>()) resumeY_ = rt->anchoredPosition.y;
+  }
 }
 
 void StageMenu::RestartStage() {
@@ -99,12 +143,34 @@ void StageMenu::BackToHome() {
   if (CardInfoCanvas* canvas = CardInfoCanvas::Instance()) canvas->changeViewVideoBtn(false);
 }
 
-void StageMenu::OnDisable() {
-  if (ButtonPause* pause = ButtonPause::Instance()) {
-    pause->resumeGame();
-  } else {
-    Time::SetTimeScale(1);  // never leave the next scene frozen
+void StageMenu::OnEnable() {
+  const GameController* stage = GameController::Current();
+  ShowLost(stage && stage->hasLostGame);
+  ButtonPause::PauseFor(GamePause::STAGE_MENU);
+}
+
+// Closed, or gone with its scene (restart, back to the map): the game goes on as from the
+// pause button, host call and sound included.
+void StageMenu::OnDisable() { ButtonPause::ResumeFor(GamePause::STAGE_MENU); }
+
+void StageMenu::ShowLost(bool lost) {
+  if (lost == lostShown_ || playing_.y.size() != lostOrder.size()) return;
+  lostShown_ = lost;
+  if (GameObject* r = resumeButton.get()) r->SetActive(!lost);
+  if (Text* t = title.get()) t->text = lost && !lostTitle.empty() ? lostTitle : playing_.title;
+  // The places of the playing menu's buttons, top first; the lost menu takes the first ones
+  // and gives the space it leaves over back, keeping its middle.
+  std::vector<float> slots = playing_.y;
+  if (resumeButton) slots.push_back(resumeY_);
+  std::sort(slots.begin(), slots.end(), std::greater<>());
+  const size_t n = lostOrder.size();
+  const float freed = lost && n > 0 && n < slots.size() ? slots[n - 1] - slots.back() : 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (RectTransform* rt = lostOrder[i].get()) {
+      rt->anchoredPosition.y = lost ? slots[i] - freed / 2 : playing_.y[i];
+    }
   }
+  if (RectTransform* p = panel.get()) p->size.y = playing_.panelHeight - freed;
 }
 
 }  // namespace game

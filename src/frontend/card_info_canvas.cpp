@@ -1,18 +1,37 @@
 #include "frontend/card_info_canvas.h"
 
+#include <memory>
+
 #include "ads/advertising_system.h"
+#include "core/game_controller.h"
 #include "core/game_model.h"
-#include "frontend/button_pause.h"
+#include "core/game_pause.h"
+#include "platform/host/host.h"
 
 namespace game {
 
 LG_REGISTER_COMPONENT(CardInfoCanvas);
+
+namespace {
+// Every way out of a stage is a scene change: the kept overlay hears of each one.
+class StageLeaving : public EngineModule {
+ public:
+  void OnSceneUnloading() override {
+    if (CardInfoCanvas* canvas = CardInfoCanvas::Instance()) canvas->LeaveStage();
+  }
+};
+const ModuleRegistrar kRegistrar(8, [](Engine&) -> std::unique_ptr<EngineModule> {
+  return std::make_unique<StageLeaving>();
+});
+}  // namespace
 
 void CardInfoCanvas::Describe(TypeBuilder& t) {
   t.field("viewVideoBtn", &CardInfoCanvas::viewVideoBtn);
   t.field("videoView", &CardInfoCanvas::videoView);
   t.field("returnbtn", &CardInfoCanvas::returnbtn);
   t.field("videoBtn", &CardInfoCanvas::videoBtn);
+  t.field("offerOn", &CardInfoCanvas::offerOn);
+  t.field("playTime", &CardInfoCanvas::playTime);
   t.method("changeViewVideoBtn", &CardInfoCanvas::changeViewVideoBtn);
   t.method("stopVideoCoroutine", &CardInfoCanvas::stopVideoCoroutine);
   t.method("OnVideoCallBack", &CardInfoCanvas::OnVideoCallBack);
@@ -46,25 +65,34 @@ void CardInfoCanvas::OnDisable() {
   }
 }
 
+bool CardInfoCanvas::MayOffer() const {
+  return offerOn && Host::CanShowVideo() && GameController::Playing();
+}
+
 void CardInfoCanvas::Update() {
-  if (Button* b = viewVideoBtn.get()) b->interactable = Time::timeScale() != 0;
+  const bool may = MayOffer();
+  if (Button* b = viewVideoBtn.get()) {
+    b->gameObject().SetActive(may);
+    b->interactable = may && !GamePause::Paused();
+  }
+  if (!may || GamePause::Paused()) return;
+  playTime += Time::deltaTime();
+  if (playTime < OFFER_PERIOD) return;
+  openVideoView();
+  AdvertisingSystem::ADShowTable();
 }
 
 void CardInfoCanvas::changeViewVideoBtn(bool isShow) {
-  float delay = 0;
-  if (isShow) {
-    videoCoroutine = StartSequence(ShowVideoView());
-    delay = 0.3f;
-  } else if (videoCoroutine) {
-    StopSequence(videoCoroutine);
-    videoCoroutine = {};
-  }
-  StartSequence(wait(delay, isShow));
+  offerOn = isShow;
+  playTime = 0;
+  if (!isShow) closeVideoView();
 }
 
-void CardInfoCanvas::stopVideoCoroutine() {
-  if (videoCoroutine) StopSequence(videoCoroutine);
-  videoCoroutine = {};
+void CardInfoCanvas::stopVideoCoroutine() { offerOn = false; }
+
+void CardInfoCanvas::LeaveStage() {
+  closeVideoView();
+  playTime = 0;
 }
 
 void CardInfoCanvas::OnVideoCallBack() { GameModel::GetInstance().sun += REWARD_SUN; }
@@ -72,8 +100,7 @@ void CardInfoCanvas::OnVideoCallBack() { GameModel::GetInstance().sun += REWARD_
 void CardInfoCanvas::OnRerurnBtnClick() { closeVideoView(); }
 
 void CardInfoCanvas::onViewVideoBtnClick() {
-  if (GameObject* view = videoView.get()) view->SetActive(true);
-  Time::SetTimeScale(0);
+  if (MayOffer() && !GamePause::Paused()) openVideoView();
 }
 
 void CardInfoCanvas::OnVideoBtnClick() {
@@ -81,26 +108,16 @@ void CardInfoCanvas::OnVideoBtnClick() {
   closeVideoView();
 }
 
-// The window can lose focus while the panel is open, and the stage menu then pauses the game
-// over it; that pause is the menu's to end, so closing the panel leaves it standing.
+void CardInfoCanvas::openVideoView() {
+  playTime = 0;
+  if (GameObject* view = videoView.get()) view->SetActive(true);
+  GamePause::Hold(GamePause::VIDEO_PANEL);
+}
+
+// The game goes on unless another pause (the stage menu, the pause button) still holds it.
 void CardInfoCanvas::closeVideoView() {
   if (GameObject* view = videoView.get()) view->SetActive(false);
-  ButtonPause* pause = ButtonPause::Instance();
-  if (!pause || !pause->isStop) Time::SetTimeScale(1);
-}
-
-Sequence CardInfoCanvas::wait(float time, bool isShow) {
-  co_await WaitSeconds(time);
-  if (Button* b = viewVideoBtn.get()) b->gameObject().SetActive(isShow);
-}
-
-Sequence CardInfoCanvas::ShowVideoView() {
-  for (;;) {
-    co_await WaitSeconds(OFFER_PERIOD);
-    if (GameObject* view = videoView.get()) view->SetActive(true);
-    AdvertisingSystem::ADShowTable();
-    Time::SetTimeScale(0);
-  }
+  GamePause::Release(GamePause::VIDEO_PANEL);
 }
 
 }  // namespace game

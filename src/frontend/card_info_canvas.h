@@ -1,8 +1,12 @@
 // The stage's video offer: an overlay kept for the whole run (the first copy survives scene
-// loads, later copies drop this component). Switched on by the map's stage buttons, it shows
-// an in-stage button that opens the video panel, and every 40 s of game time opens the panel
-// by itself, asks the host for an advertisement and pauses the game. The host's message
-// "OnVideoCallBack" (a watched rewarded video) adds 100 sun.
+// loads, later copies drop this component). Switched on by the map's stage buttons and off by
+// the ways back to the map, it offers a rewarded video only while a stage is being played
+// (cards chosen, neither won nor lost, no pause standing) and only where the host can show
+// one: then its in-stage button opens the video panel, and after every 40 s of such play the
+// overlay opens the panel by itself and asks the host for an advertisement. The open panel
+// holds the game's pause. Leaving the stage, whatever the way, closes the panel and starts
+// the count again, so there is one offer at most. The host's message "OnVideoCallBack" (a
+// watched rewarded video) adds 100 sun.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -18,24 +22,26 @@ class CardInfoCanvas : public Component {
   static CardInfoCanvas* Instance() { return _instance.get(); }
 
   static constexpr int REWARD_SUN = 100;
-  static constexpr float OFFER_PERIOD = 40;  // seconds of game time between offers
+  static constexpr float OFFER_PERIOD = 40;  // seconds of play between offers
 
   Ref<Button> viewVideoBtn;  // in-stage button; its object is shown and hidden
   Ref<GameObject> videoView;
   Ref<Button> returnbtn;
   Ref<Button> videoBtn;
-  SequenceHandle videoCoroutine;
+  bool offerOn = false;  // switched on for the stage opened from the map
+  float playTime = 0;    // seconds of play since the stage opened or the last offer
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  // The in-stage button rests while the game stands still (pause menu, the panel itself), so
-  // returning from the panel cannot restart a game the player paused.
+  // Shows the in-stage button while an offer may be made, and makes the periodic one.
   void Update() override;
 
   void changeViewVideoBtn(bool isShow);
-  void stopVideoCoroutine();
+  void stopVideoCoroutine();  // the periodic offer stops (a won plant is presented)
   void OnVideoCallBack();
+  // The stage is left: the panel closes and the count starts again.
+  void LeaveStage();
 
   // Forgets the kept overlay (tests start runs afresh).
   static void ResetForTests();
@@ -44,12 +50,12 @@ class CardInfoCanvas : public Component {
   static inline bool dontDestroy = false;
   static inline Ref<CardInfoCanvas> _instance;
 
+  bool MayOffer() const;
   void OnRerurnBtnClick();
   void onViewVideoBtnClick();
   void OnVideoBtnClick();
-  void closeVideoView();  // hides the panel; the game goes on unless a pause holds it
-  Sequence wait(float time, bool isShow);
-  Sequence ShowVideoView();
+  void openVideoView();
+  void closeVideoView();
 };
 
 }  // namespace game

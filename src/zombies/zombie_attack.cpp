@@ -39,7 +39,9 @@ void ZombieAttack::Update() {
   if (target && m->enabled()) {
     m->SetEnabled(false);
     if (Animator* a = animator.get()) a->SetBool(IsAttackingId(), true);
-    if (attackSound) audioSource = AudioManager::GetInstance().PlaySound(attackSound, true);
+    if (attackSound) {
+      audioSource = AudioManager::GetInstance().PlaySound(attackSound, true, &gameObject());
+    }
     Invoke("DoAttack", cd);
   } else if (!target && !m->enabled()) {
     WalkOn(*m);

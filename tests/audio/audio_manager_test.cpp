@@ -364,7 +364,7 @@ TEST_F(AudioManagerTest, ClearMakesLaterRemovalsOfItsSoundsHarmless) {
   EXPECT_TRUE(Log::Lines().empty());
 }
 
-TEST_F(AudioManagerTest, StopSoundRemovesALoopAfterAZeroWait) {
+TEST_F(AudioManagerTest, StopSoundSilencesALoopAtOnceAndRemovesIt) {
   AudioManager& am = AudioManager::GetInstance();
   Ref<AudioSource> loop = am.PlaySound(chew, true);
   engine.Run(40);  // ten rounds of the clip
@@ -373,12 +373,49 @@ TEST_F(AudioManagerTest, StopSoundRemovesALoopAfterAZeroWait) {
   EXPECT_TRUE(Pooled(am, loop.get()));
 
   am.StopSound(loop);
-  EXPECT_TRUE(loop);
+  EXPECT_FALSE(loop->isPlaying());
+  EXPECT_FALSE(Pooled(am, loop.get())) << "a resume in the same frame cannot start it again";
   engine.Run(1);
   EXPECT_FALSE(loop);
   EXPECT_TRUE(am.sounds.empty());
   EXPECT_EQ(system->events().back().kind, K::Stop);
   EXPECT_TRUE(system->events().back().loop);
+}
+
+// A loop is its object's sound and its scene's: it ends when its owner goes, and a scene
+// change ends every loop left (one-shots play on to their end).
+TEST_F(AudioManagerTest, NoLoopOutlivesItsOwnerOrItsScene) {
+  OneObjectScene scene;
+  engine.SetSceneSource(&scene);
+  AudioManager& am = AudioManager::GetInstance();
+  GameObject* eater = engine.CreateObject("Eater");
+  Ref<AudioSource> owned = am.PlaySound(chew, true, eater);
+  Ref<AudioSource> other = am.PlaySound(chew, true, engine.CreateObject("OtherEater"));
+  engine.Run(4);
+  engine.Destroy(eater);
+  engine.Step();
+  EXPECT_FALSE(owned);
+  EXPECT_TRUE(other && other->isPlaying());
+  EXPECT_EQ(am.sounds.size(), 1u);
+
+  Ref<AudioSource> unowned = am.PlaySound(chew, true);
+  Ref<AudioSource> oneShot = am.PlaySound(tune);
+  am.PauseAllSounds();  // a pause that a scene change ends
+  SceneManager::LoadScene("Next");
+  engine.Step();
+  for (const Ref<AudioSource>& loop : {other, unowned}) {
+    EXPECT_FALSE(loop && loop->isPlaying());
+  }
+  EXPECT_TRUE(oneShot);
+  ASSERT_EQ(am.sounds.size(), 1u);
+  // The next scene's resume plays what is left: the one-shot, no loop.
+  const int chews = PlaysOf("chew");
+  am.ResumeAllSounds();
+  EXPECT_EQ(PlaysOf("chew"), chews);
+  EXPECT_TRUE(oneShot->isPlaying());
+  engine.Step();
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(unowned);
 }
 
 TEST_F(AudioManagerTest, OneShotStartedBeforeASceneChangeIsStillRemoved) {

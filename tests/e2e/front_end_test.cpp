@@ -36,7 +36,6 @@ constexpr const char* kQuickDay = R"({"name": "DayStage", "objects": [
    "children": [
     {"name": "btn_menu", "components": [{"type": "RectTransform"}, {"type": "Image"},
       {"type": "Button", "onClick": [
-        {"object": "Canvas/StageControls/btn_pause", "component": "ButtonPause", "method": "pauseGame"},
         {"object": "Canvas/StageMenu", "component": "PanelSwitch", "method": "Show"}]}]},
     {"prefab": "stage_controls", "name": "StageControls",
      "overrides": {"btn_pause:ButtonPause": {"menu": "Canvas/StageMenu"}}},
@@ -79,9 +78,10 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
   EXPECT_FALSE(Field(d[3], "Stage3", "Button")["interactable"]);
   EXPECT_EQ(d[3]["store"].count("Level"), 0u);
 
-  // In the stage the offer's button is shown; the win presents the new plant.
+  // In the stage no video is offered, with no host to show one; the win presents the new
+  // plant.
   EXPECT_EQ(d[4]["scene"], "DayStage");
-  EXPECT_TRUE(Active(d[4], "viewVideoBtn"));
+  EXPECT_FALSE(Active(d[4], "viewVideoBtn"));
   EXPECT_EQ(d[5]["scene"], "DayStage");
   EXPECT_TRUE(Active(d[5], "CardInfoView"));
   EXPECT_EQ(TextOf(d[5], "bg", "title"), "新的植物");
@@ -259,7 +259,6 @@ constexpr const char* kLossStage = R"({"name": "LossStage", "objects": [
    "children": [
     {"name": "btn_menu", "components": [{"type": "RectTransform"}, {"type": "Image"},
       {"type": "Button", "onClick": [
-        {"object": "Canvas/StageControls/btn_pause", "component": "ButtonPause", "method": "pauseGame"},
         {"object": "Canvas/StageMenu", "component": "PanelSwitch", "method": "Show"}]}]},
     {"prefab": "stage_controls", "name": "StageControls",
      "overrides": {"btn_pause:ButtonPause": {"menu": "Canvas/StageMenu"}}},
@@ -302,6 +301,9 @@ TEST(FrontEnd, PauseFreezesTheStageAndResumeRestoresIt) {
   EXPECT_TRUE(Field(d[0], "btn_pause", "ButtonPause")["isStop"]);
   EXPECT_TRUE(Active(d[0], "pausedMark"));
   EXPECT_FALSE(Active(d[2], "pausedMark"));
+  // The button shows the state: its play picture while paused, its pause picture again after.
+  EXPECT_EQ(Field(d[0], "btn_pause", "Image")["sprite"], "btn_resume");
+  EXPECT_EQ(Field(d[2], "btn_pause", "Image")["sprite"], "btn_pause");
   // Game time, the stage's progress time and every zombie stand still for 4 s...
   EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
   EXPECT_EQ(Field(d[0], "GameController", "GameController")["elapsedTime"],
@@ -316,9 +318,6 @@ TEST(FrontEnd, PauseFreezesTheStageAndResumeRestoresIt) {
   // ...and so does the sun: the M key waits for the game too...
   EXPECT_EQ(d[1]["model"]["sun"], d[0]["model"]["sun"]);
   EXPECT_TRUE(Logged(d[0], "ADShowCpVideoAd"));
-  // The video offer cannot be opened over the pause (its return would restart the game).
-  EXPECT_FALSE(Field(d[0], "viewVideoBtn", "Button")["interactable"]);
-  EXPECT_TRUE(Field(d[2], "viewVideoBtn", "Button")["interactable"]);
   // ...and after the resume the clock runs again from where it stood.
   EXPECT_EQ(d[2]["timeScale"], 1.0);
   EXPECT_NEAR(d[2]["time"].get<double>() - d[1]["time"].get<double>(), 1.5, 0.02);
@@ -346,7 +345,7 @@ TEST(FrontEnd, InterruptionsPauseTheStageThroughItsMenuAndItStaysPaused) {
     for (const json& snap : d) {
       EXPECT_EQ(snap["timeScale"], 0.0);
       EXPECT_TRUE(Active(snap, "StageMenu"));
-      EXPECT_TRUE(Field(snap, "btn_pause", "ButtonPause")["isStop"]);
+      EXPECT_EQ(Field(snap, "btn_pause", "Image")["sprite"], "btn_resume");
     }
     EXPECT_DOUBLE_EQ(d[0]["time"], d[1]["time"]);
   }
@@ -357,101 +356,6 @@ TEST(FrontEnd, InterruptionsPauseTheStageThroughItsMenuAndItStaysPaused) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0]["timeScale"], 1.0);
   EXPECT_FALSE(Active(d[0], "StageMenu"));
-}
-
-TEST(FrontEnd, TheFortySecondOfferPausesAndAWatchedVideoAddsExactly100Sun) {
-  for (bool host : {true, false}) {
-    SCOPED_TRACE(host ? "--host-sim" : "no host");
-    Game g;
-    if (host) g.extra = {"--host-sim"};
-    // The stage opens from the map at 8.5 s, which switches the offer on: the panel comes
-    // 40 s of game time later.
-    const std::string script = std::string(kToMap) + "8.5 press-ui Canvas/DayStage\n" +
-                               "50 press-ui CardInfoCanvas/videoView/panel/videoBtn\n";
-    const json d = g.Play(script, {48, 49.9, 50.5, 52}, 52);
-    ASSERT_EQ(d.size(), 4u);
-    EXPECT_EQ(d[0]["scene"], "DayStage");
-    EXPECT_EQ(d[0]["timeScale"], 1.0);
-    EXPECT_FALSE(Active(d[0], "videoView"));
-    EXPECT_EQ(d[1]["timeScale"], 0.0);
-    EXPECT_TRUE(Active(d[1], "videoView"));
-    EXPECT_TRUE(Logged(d[1], "ADShowTable"));
-    // Watching: the host is asked, the panel closes and the game goes on.
-    EXPECT_EQ(d[2]["timeScale"], 1.0);
-    EXPECT_FALSE(Active(d[2], "videoView"));
-    EXPECT_TRUE(Logged(d[2], "ADShowAward:100"));
-    EXPECT_EQ(Logged(d[2], "host: ADShowAward 100"), host);
-    const int before = d[2]["model"]["sun"];
-    const int after = d[3]["model"]["sun"];
-    EXPECT_EQ(after - before, host ? 100 : 0);
-  }
-}
-
-// Two snapshots of a stage held still under the panels shown: no time passes between them,
-// and the pause button's state is the menu's (paused while it is open).
-struct Shown {
-  bool menu;
-  bool videoPanel;
-};
-void ExpectStandingStill(const json& a, const json& b, Shown shown) {
-  for (const json* d : {&a, &b}) {
-    EXPECT_EQ(Active(*d, "StageMenu"), shown.menu);
-    EXPECT_EQ(Active(*d, "videoView"), shown.videoPanel);
-    EXPECT_EQ((*d)["timeScale"], 0.0);
-    EXPECT_EQ(Field(*d, "btn_pause", "ButtonPause")["isStop"], shown.menu);
-  }
-  EXPECT_DOUBLE_EQ(a["time"], b["time"]);
-}
-
-// A pause the stage menu holds outlasts the video panel: closing the panel, by either of its
-// buttons, leaves the game standing under the menu until the menu's own resume.
-TEST(FrontEnd, ClosingTheVideoPanelLeavesThePauseOfTheMenuStanding) {
-  struct Case {
-    const char* name;
-    const char* events;  // the panel opens, the menu comes over it, the panel closes at `close`
-    double close;
-  };
-  for (const Case& c : {Case{"focus lost, then back to the game",
-                             "12 press-ui CardInfoCanvas/viewVideoBtn\n13 focus-lost\n"
-                             "14 press-ui CardInfoCanvas/videoView/panel/returnbtn\n",
-                             14},
-                        Case{"back key, then the video watched",
-                             "12 press-ui CardInfoCanvas/viewVideoBtn\n13 key Escape\n"
-                             "14 press-ui CardInfoCanvas/videoView/panel/videoBtn\n",
-                             14},
-                        Case{"the offer's own panel, then the app in the background",
-                             "50 background\n51 foreground\n"
-                             "52 press-ui CardInfoCanvas/videoView/panel/returnbtn\n",
-                             52}}) {
-    SCOPED_TRACE(c.name);
-    Game g;
-    const double t = c.close;
-    const std::string script = std::string(kToMap) + "8.5 press-ui Canvas/DayStage\n" + c.events +
-                               Num(t + 3) + " press-ui Canvas/StageMenu/panel/btn_resume\n";
-    const json d = g.Play(script, {t + 0.5, t + 2.5, t + 4}, t + 4);
-    ASSERT_EQ(d.size(), 3u);
-    ExpectStandingStill(d[0], d[1], {.menu = true, .videoPanel = false});
-    EXPECT_EQ(d[2]["timeScale"], 1.0);
-    EXPECT_FALSE(Active(d[2], "StageMenu"));
-    EXPECT_GT(d[2]["time"].get<double>(), d[1]["time"].get<double>());
-  }
-}
-
-// And the other way round: the menu closed over an open video panel leaves the game standing
-// until the panel closes.
-TEST(FrontEnd, ClosingTheMenuOverTheVideoPanelLeavesTheGameStandingUntilThePanelCloses) {
-  Game g;
-  const std::string script = std::string(kToMap) +
-                             "8.5 press-ui Canvas/DayStage\n"
-                             "12 press-ui CardInfoCanvas/viewVideoBtn\n13 focus-lost\n"
-                             "14 key Escape\n"
-                             "17 press-ui CardInfoCanvas/videoView/panel/returnbtn\n";
-  const json d = g.Play(script, {14.5, 16.5, 18, 20}, 20);
-  ASSERT_EQ(d.size(), 4u);
-  ExpectStandingStill(d[0], d[1], {.menu = false, .videoPanel = true});
-  EXPECT_FALSE(Active(d[2], "videoView"));
-  EXPECT_EQ(d[2]["timeScale"], 1.0);
-  EXPECT_GT(d[3]["time"].get<double>(), d[2]["time"].get<double>());
 }
 
 TEST(FrontEnd, TwiceTheSpeedPlaysTheSameGame) {

@@ -102,8 +102,6 @@ TEST_F(MenuFixture, TheViewShowsARowOnTheMapAndAsAStageRewardAndLeadsOnWhenClose
     CardInfoCanvas* offer = CardInfoCanvas::Instance();
     ASSERT_TRUE(offer);
     offer->changeViewVideoBtn(true);
-    engine.Run(30);
-    ASSERT_TRUE(offer->viewVideoBtn->gameObject().activeSelf());
 
     CardInfoView* view = CardInfoView::Instance();
     ASSERT_TRUE(view);
@@ -125,21 +123,16 @@ TEST_F(MenuFixture, TheViewShowsARowOnTheMapAndAsAStageRewardAndLeadsOnWhenClose
     EXPECT_FALSE(view->card->sprite->missing);
     EXPECT_EQ(view->card->GetComponent<RectTransform>()->size.x,
               static_cast<float>(view->card->sprite->width));
-    // A reward ends the periodic offer; its button stays until the view closes.
-    engine.Run(60 * 45);
-    EXPECT_EQ(Time::timeScale(), c.scene == std::string("Map") ? 0.0f : 1.0f)
-        << "the 40 s offer opens only while it runs";
-    Time::SetTimeScale(1);
-    offer->videoView->SetActive(false);
+    // A reward ends the offer; the map's almanac leaves it as it is.
+    const bool onMap = c.scene == std::string("Map");
+    EXPECT_EQ(offer->offerOn, onMap);
 
     view->close->Click();
     EXPECT_FALSE(view->gameObject().activeSelf());
     engine.Step();
     EXPECT_EQ(engine.activeScene(), c.afterClose);
-    engine.Run(2);
-    EXPECT_EQ(offer->viewVideoBtn->gameObject().activeSelf(), c.scene == std::string("Map"));
+    EXPECT_EQ(offer->offerOn, onMap);
     offer->changeViewVideoBtn(false);
-    engine.Run(2);
   }
 }
 

@@ -1,15 +1,27 @@
-// The in-stage pause, the menu that resumes whenever it closes, the once-per-run notice, and
-// the audio settings panel whose controls act at once.
+// The in-stage pause: one pause that the video panel, the stage menu, the pause button and a
+// lost focus each hold; the menu that holds it while open and reads as losing after a loss;
+// the once-per-run notice; and the audio settings panel whose controls act at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "audio/audio_control.h"
+#include "core/game_controller.h"
+#include "core/game_pause.h"
 #include "frontend/button_pause.h"
 #include "menu_fixture.h"
+#include "platform/host/host.h"
 #include "platform/ui/ui.h"
 
 namespace game::testing {
 namespace {
 
+// A stage being played (its cards chosen, the waves far off), its pause button, menu, audio
+// panel and the video offer, switched on as from the map.
 constexpr const char* kStage = R"([
   {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
    "children": [
@@ -17,12 +29,27 @@ constexpr const char* kStage = R"([
      "overrides": {"btn_pause:ButtonPause": {"menu": "Canvas/StageMenu"}}},
     {"prefab": "stage_menu", "name": "StageMenu"},
     {"prefab": "audio_panel", "name": "AudioPanel"},
-    {"name": "Notice", "components": [{"type": "RectTransform"}, {"type": "MainView"}]}]}])";
+    {"name": "Notice", "components": [{"type": "RectTransform"}, {"type": "MainView"}]}]},
+  {"name": "GameController", "components": [
+    {"type": "GameController", "readyTime": 1000, "playTime": 100, "inDay": false,
+     "WayFrom": 0, "WayTo": 5, "waves": []}]},
+  {"prefab": "card_info_canvas", "name": "CardInfoCanvas"}])";
+
+// A host that shows videos; its advertisements take no focus (every call fails quietly), so
+// the focus here is only the player's.
+class VideoHost : public HostBridge {
+ public:
+  void Call(std::string_view, const std::vector<std::string>&) override {
+    throw HostError("no advertisements here");
+  }
+  bool CanShowVideo() const override { return true; }
+};
 
 class StagePause : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
+    Host::SetBridge(&host);
     Load("Stage", kStage);
     am = &AudioManager::GetInstance();
     am->musicOn = am->soundOn = true;
@@ -30,11 +57,14 @@ class StagePause : public MenuFixture {
     am->SetSoundVolume(1);
     am->PlayMusic(AudioClip::Load("bgm_day"), true);
     engine.Step();
+    Get<GameController>("GameController")->AfterSelectCard();
+    CardInfoCanvas::Instance()->changeViewVideoBtn(true);
+    engine.Step();
     pause = ButtonPause::Instance();
     ASSERT_TRUE(pause);
   }
   void TearDown() override {
-    Time::SetTimeScale(1);
+    Host::SetBridge(nullptr);
     am->musicOn = am->soundOn = true;
     am->SetMusicVolume(1);
     am->SetSoundVolume(1);
@@ -45,9 +75,73 @@ class StagePause : public MenuFixture {
     for (const auto& l : Log::Lines()) n += l == "ADShowCpVideoAd";
     return n;
   }
+  VideoHost host;
   AudioManager* am = nullptr;
   ButtonPause* pause = nullptr;
 };
+
+// Every order in which the four holders take and leave the pause, each step through the
+// control a player uses: after every step the game stands still exactly while one of them
+// stands, and then the clock, the music and a looping sound all stand; closing what stands at
+// the end sets all three going again.
+TEST_F(StagePause, OnePauseWhoeverHoldsItInEveryOrderOfOpeningAndClosing) {
+  GameObject* menu = At("Canvas/StageMenu");
+  CardInfoCanvas* offer = CardInfoCanvas::Instance();
+  GameObject* panel = offer->videoView.get();
+  Image* icon = pause->GetComponent<Image>();
+  AudioSource* loop = am->PlaySound(AudioClip::Load("chomp_loop"), true);
+  AudioSource* music = am->mainMusic.get();
+  auto focus = [&](bool on) { pause->OnApplicationFocus(on); };
+  struct Event {
+    const char* name;
+    std::function<void()> act;
+  };
+  // Holder k opens with event 2k and closes with event 2k + 1.
+  const std::array<Event, 8> events = {{
+      {"video panel opens", [&] { offer->viewVideoBtn->Click(); }},
+      {"video panel closes", [&] { offer->returnbtn->Click(); }},
+      {"menu opens", [&] { menu->GetComponent<PanelSwitch>()->Show(); }},
+      {"menu closes", [&] { Get<Button>("Canvas/StageMenu/panel/btn_resume")->Click(); }},
+      {"pause button pauses", [&] { pause->OnClick(); }},
+      {"pause button resumes", [&] { pause->OnClick(); }},
+      {"focus lost", [&] { focus(false); }},
+      {"focus back", [&] { focus(true); }},
+  }};
+  auto expectConsistent = [&](const std::string& where) {
+    const bool stands = panel->activeSelf() || menu->activeSelf() || pause->isStop ||
+                        GamePause::Holds(GamePause::FOCUS_LOSS);
+    EXPECT_EQ(Time::timeScale(), stands ? 0 : 1) << where;
+    EXPECT_EQ(music->isPlaying(), !stands) << where;
+    EXPECT_EQ(loop->isPlaying(), !stands) << where;
+    EXPECT_EQ(icon->sprite->name, stands ? "btn_resume" : "btn_pause") << where;
+  };
+  std::array<int, 8> order = {0, 1, 2, 3, 4, 5, 6, 7};
+  int orders = 0;
+  do {
+    // Only the orders in which each holder opens before it closes.
+    bool valid = true;
+    for (int k = 0; k < 4 && valid; ++k) {
+      valid = std::find(order.begin(), order.end(), 2 * k) <
+              std::find(order.begin(), order.end(), 2 * k + 1);
+    }
+    if (!valid) continue;
+    ++orders;
+    offer->playTime = 0;  // the periodic offer stays out of it
+    std::string where;
+    for (int e : order) {
+      where += std::string(where.empty() ? "" : ", ") + events[static_cast<size_t>(e)].name;
+      events[static_cast<size_t>(e)].act();
+      engine.Step();
+      expectConsistent(where);
+    }
+    if (menu->activeSelf()) Get<Button>("Canvas/StageMenu/panel/btn_resume")->Click();
+    engine.Step();
+    ASSERT_FALSE(GamePause::Paused()) << where;
+    expectConsistent(where + ", all closed");
+    if (HasFailure()) break;
+  } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(orders, 2520);
+}
 
 TEST_F(StagePause, TheButtonPausesAndResumesWithOneHostCallAndTheSoundEachTime) {
   AudioSource* chew = am->PlaySound(AudioClip::Load("chomp_loop"), true);
@@ -81,25 +175,33 @@ TEST_F(StagePause, WithSoundOffPausingPlaysNothingAndResumingStartsNothing) {
   EXPECT_TRUE(chew->isPaused());
 }
 
+// The menu holds the pause while it is open and gives it back as the pause button would,
+// when it closes and when its stage is left by "重新开始" or "返回地图": the host is asked, the
+// pause sound plays, and the clock, the sounds and the music run again.
 TEST_F(StagePause, TheMenuResumesWhenItClosesAndWhenItsStageIsLeft) {
-  GameObject* menu = At("Canvas/StageMenu");
-  pause->pauseGame();
-  menu->SetActive(true);
-  engine.Step();
-  Get<Button>("Canvas/StageMenu/panel/btn_resume")->Click();
-  EXPECT_FALSE(menu->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 1);
-  EXPECT_FALSE(pause->isStop);
-
-  // Leaving through "返回地图": the map comes up running.
-  Load("Map", R"([{"name": "Here"}])");
-  Load("Stage", kStage);
-  ButtonPause::Instance()->pauseGame();
-  At("Canvas/StageMenu")->SetActive(true);
-  Get<Button>("Canvas/StageMenu/panel/btn_map")->Click();
-  engine.Step();
+  dir.Put("scenes/Map.scene.json", R"({"name": "Map", "objects": [{"name": "Here"}]})");
+  for (const char* way : {"btn_resume", "btn_restart", "btn_map"}) {
+    SCOPED_TRACE(way);
+    Load("Stage", kStage);
+    engine.Step();
+    Log::Clear();
+    AudioSource* groan = am->PlaySound(AudioClip::Load("chomp_loop"), false);
+    At("Canvas/StageMenu")->GetComponent<PanelSwitch>()->Show();
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(am->mainMusic->isPaused());
+    EXPECT_TRUE(groan->isPaused());
+    EXPECT_EQ(CpCalls(), 1);
+    const int jingles = Plays("pause");
+    Get<Button>(std::string("Canvas/StageMenu/panel/") + way)->Click();
+    engine.Step();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(GamePause::Paused());
+    EXPECT_TRUE(am->mainMusic->isPlaying());
+    EXPECT_TRUE(groan->isPlaying()) << "a one-shot of the stage plays to its end";
+    EXPECT_EQ(CpCalls(), 2);
+    EXPECT_GE(Plays("pause"), jingles + 1);
+  }
   EXPECT_EQ(engine.activeScene(), "Map");
-  EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(StagePause, AnInterruptionOfAPausedStageLeavesItAsItIs) {
