@@ -50,6 +50,8 @@ class Card : public Component {
   void SetSprite(bool enable);
 
   bool Has(State bit) const { return (state & bit) != 0; }
+  // Cooling down or short of sun: a press on it is turned down.
+  bool Refuses() const { return (state & (NO_SUN | CD)) != 0; }
 };
 
 }  // namespace game

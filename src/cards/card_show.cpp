@@ -12,6 +12,9 @@ LG_REGISTER_COMPONENT(CardShow);
 void CardShow::Describe(TypeBuilder& t) {
   t.field("card", &CardShow::card);
   t.field("cdText", &CardShow::cdText);
+  t.field("priceText", &CardShow::priceText);
+  t.field("refuseLeft", &CardShow::refuseLeft);
+  t.method("OnRefuse", &CardShow::OnRefuse);
 }
 
 void CardShow::Awake() { card = GetComponent<Card>(); }
@@ -46,11 +49,39 @@ void CardShow::Start() {
   const Card* c = card.get();
   if (TextRenderer* price = Label(transform(), "Price", order)) {
     price->text = std::to_string(c ? c->price : 0);
+    priceText = price;
   }
   cdText = Label(transform(), "CD", order);
 }
 
+void CardShow::OnRefuse() {
+  if (refuseLeft <= 0) {
+    restPos_ = transform().localPosition;
+    if (TextRenderer* price = priceText.get()) priceColor_ = price->color;
+  }
+  refuseLeft = REFUSE_TIME;
+  ShowRefusal();
+}
+
+// A swing that dies away, and the price in red until it is over.
+void CardShow::ShowRefusal() {
+  const float t = REFUSE_TIME - refuseLeft;
+  const float swing = std::sin(t * SHAKE_PER_SECOND * 2 * 3.14159265f);
+  transform().localPosition = restPos_ + Vec3{SHAKE * swing * refuseLeft / REFUSE_TIME, 0, 0};
+  if (TextRenderer* price = priceText.get()) price->color = REFUSE_COLOR;
+}
+
 void CardShow::Update() {
+  if (refuseLeft > 0) {
+    refuseLeft -= Time::unscaledDeltaTime();
+    if (refuseLeft > 0) {
+      ShowRefusal();
+    } else {
+      refuseLeft = 0;
+      transform().localPosition = restPos_;
+      if (TextRenderer* price = priceText.get()) price->color = priceColor_;
+    }
+  }
   TextRenderer* text = cdText.get();
   const Card* c = card.get();
   if (!text || !c) return;

@@ -1,6 +1,7 @@
 // The labels of a seed card: the price on the child "Price" and, while the card cools down,
 // the time left on the child "CD" ("7.5s", one decimal). Both are drawn just over the card's
-// own sprite. Needs a Card on the same object.
+// own sprite. A card that turns a press down ("OnRefuse") shakes and flashes its price red
+// for a moment. Needs a Card on the same object.
 #pragma once
 
 #include <string>
@@ -18,15 +19,28 @@ class CardShow : public Component {
  public:
   static void Describe(TypeBuilder& t);
 
+  static constexpr float REFUSE_TIME = 0.4f;    // seconds of the "no", in real time
+  static constexpr float SHAKE = 0.07f;         // world units either side
+  static constexpr float SHAKE_PER_SECOND = 9;  // swings
+  static constexpr Color REFUSE_COLOR{0.85f, 0.1f, 0.08f, 1};
+
   Ref<Card> card;
   Ref<TextRenderer> cdText;
+  Ref<TextRenderer> priceText;
+  float refuseLeft = 0;  // seconds of the "no" still to show; 0 when none
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnRefuse();
 
   // Seconds left as the label shows them: one decimal, halves away from zero, then "s".
   static std::string FormatCooldown(float seconds);
+
+ private:
+  void ShowRefusal();
+  Vec3 restPos_;      // the card's local position before it shook
+  Color priceColor_;  // the price's own colour
 };
 
 }  // namespace game

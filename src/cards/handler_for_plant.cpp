@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "cards/card.h"
 #include "cards/plant_grow.h"
+#include "cards/shovel.h"
 #include "core/game_pause.h"
 #include "core/stage_map.h"
 #include "core/utility.h"
@@ -37,6 +38,8 @@ GameObject* MakePlant(const Card& card) {
 
 void HandlerForPlant::SetSelectedCard(Card* card) {
   if (!card || !card->plant) return;
+  // A card and the shovel are never both in hand.
+  if (auto* digger = GetComponent<HandlerForShovel>()) digger->CancelSelectedShovel();
   card->state = Card::SELECTED;
   selectedCard = card;
   GameObject* preview = MakePlant(*card);
@@ -77,10 +80,18 @@ void HandlerForPlant::HandleMouseDownForPlant() {
     const Vec3 p = Utility::GetMouseWorldPos();
     if (Collider2D* hit = Physics2D::OverlapPoint({p.x, p.y})) {
       GameObject& target = hit->gameObject();
-      CancelSelectdCard();
-      if (target.CompareTag("Card")) {
-        target.SendMessage("OnSelect");
-        PlayOneShot(seedLift);
+      Card* card = target.CompareTag("Card") ? target.GetComponent<Card>() : nullptr;
+      if (card && card->isActiveAndEnabled()) card->UpdateUI();  // sun collected this frame
+      if (card && card->Refuses()) {
+        // Cooling down or short of sun: it says no, and what is in hand stays there.
+        target.SendMessage("OnRefuse");
+        PlayOneShot(seedCancel);
+      } else {
+        CancelSelectdCard();
+        if (target.CompareTag("Card")) {
+          target.SendMessage("OnSelect");
+          PlayOneShot(seedLift);
+        }
       }
     } else if (carrying()) {
       if (row == -1) {

@@ -2,8 +2,10 @@
 // card's plant then follows the pointer, drawn over everything, and a translucent preview
 // stands in the cell under it where the plant may go. A press on that cell plants it, charges
 // the card and starts its cooldown; a press off the lawn or on a refused cell, a press on any
-// collider, or the secondary button cancels. Lives on the object named "GameController";
-// the stage controller enables it once the cards are chosen.
+// collider, the secondary button or the back key cancels. A card cooling down or short of sun
+// says no ("OnRefuse", with the cancel sound) and leaves what is in hand; a card lifted puts
+// the shovel back. Lives on the object named "GameController" beside HandlerForShovel; the
+// stage controller enables it once the cards are chosen.
 #pragma once
 
 #include "platform/audio/audio.h"

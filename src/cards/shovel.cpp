@@ -1,6 +1,7 @@
 #include "cards/shovel.h"
 
 #include "audio/audio_manager.h"
+#include "cards/handler_for_plant.h"
 #include "cards/plant_grow.h"
 #include "core/game_model.h"
 #include "core/game_pause.h"
@@ -71,14 +72,24 @@ void HandlerForShovel::Highlight(GameObject* plant) {
   }
 }
 
+namespace {
+// The plant the shovel would dig at `p`: the one standing in that cell (a shell, not what it
+// holds), never one tagged "UnableSell".
+GameObject* SellableAt(Vec3 p) {
+  int r = -1, c = -1;
+  if (!StageMap::GetCell(p, r, c)) return nullptr;
+  GameObject* plant = GameModel::GetInstance().map[r][c].get();
+  return plant && !plant->CompareTag("UnableSell") ? plant : nullptr;
+}
+}  // namespace
+
 void HandlerForShovel::HandleMouseMoveForShovel() {
   GameObject* icon = shovel.get();
   if (!icon) return;
   const Vec3 p = Utility::GetMouseWorldPos();
   icon->transform().SetPosition({p.x + ICON_OFFSET.x, p.y + ICON_OFFSET.y, 0});
-  int r = -1, c = -1;
-  if (!StageMap::GetCell(p, r, c)) return;
-  GameObject* under = GameModel::GetInstance().map[r][c].get();
+  // Off the lawn nothing is highlighted: a press there digs nothing.
+  GameObject* under = SellableAt(p);
   if (under == selectedPlant.get()) return;
   Highlight(under);
 }
@@ -88,31 +99,45 @@ void HandlerForShovel::HandleMouseDownForShovel() {
     const Vec3 p = Utility::GetMouseWorldPos();
     GameObject* slot = shovelBg.get();
     auto* slotCollider = slot ? slot->GetComponent<Collider2D>() : nullptr;
+    Collider2D* hit = Physics2D::OverlapPoint({p.x, p.y});
     if (slotCollider && slot->activeInHierarchy() && slotCollider->OverlapPoint({p.x, p.y})) {
       CancelSelectedShovel();
-      if (auto* s = slot->GetComponent<Shovel>()) shovel = s->shovel;
-      slot->SendMessage("OnSelect");
-      PlayOneShot(shovelLift);
-    } else if (shovel) {
-      if (GameObject* plant = selectedPlant.get()) {
-        selectedPlant.Reset();
-        if (auto* grow = plant->GetComponent<PlantGrow>()) grow->Sell();
-        PlayOneShot(shovelDig);
-      } else {
-        CancelSelectedShovel();
-      }
+      Lift(*slot);
+    } else if (!shovel) {
+      // Nothing in hand.
+    } else if (hit && hit->gameObject().CompareTag("Card")) {
+      // The planting handler's press: a card it lifts puts the shovel back, a refused card
+      // leaves it in hand.
+    } else if (GameObject* plant = hit ? nullptr : SellableAt(p)) {
+      SetAlpha(plant, 1);
+      selectedPlant.Reset();
+      if (auto* grow = plant->GetComponent<PlantGrow>()) grow->Sell();
+      PlayOneShot(shovelDig);
+      PutBack(!shovelDig);
+    } else {
+      CancelSelectedShovel();
     }
   }
   if (Utility::WorldPressDown(1)) CancelSelectedShovel();
 }
 
-void HandlerForShovel::CancelSelectedShovel() {
+void HandlerForShovel::Lift(GameObject& slot) {
+  // A card and the shovel are never both in hand.
+  if (auto* planter = GetComponent<HandlerForPlant>()) planter->CancelSelectdCard();
+  if (auto* s = slot.GetComponent<Shovel>()) shovel = s->shovel;
+  slot.SendMessage("OnSelect");
+  PlayOneShot(shovelLift);
+}
+
+void HandlerForShovel::CancelSelectedShovel() { PutBack(true); }
+
+void HandlerForShovel::PutBack(bool sound) {
   if (!shovel) return;
   if (GameObject* slot = shovelBg.get()) {
     if (auto* s = slot->GetComponent<Shovel>()) s->CancelSelected();
   }
   shovel.Reset();
-  PlayOneShot(shovelCancel);
+  if (sound) PlayOneShot(shovelCancel);
   SetAlpha(selectedPlant.get(), 1);
   selectedPlant.Reset();
 }

@@ -1,9 +1,11 @@
 // The shovel. Shovel sits on the shovel slot and owns the icon: picked up ("OnSelect") the
 // icon turns 45 degrees, dropped it goes back where and as it was. HandlerForShovel, on the
-// object named "GameController" beside HandlerForPlant, carries the icon with the pointer,
-// turns the plant under it translucent and sells that plant on a press; a press with no such
-// plant, the secondary button or a press on the slot drops it. Plants tagged "UnableSell"
-// are never highlighted. The slot needs a 2D collider.
+// object named "GameController" beside HandlerForPlant, carries the icon with the pointer and
+// turns the plant under it translucent. A press sells the plant under the pointer at that
+// press and puts the shovel back: one dig per lift. A press anywhere else (off the lawn, an
+// empty cell), the secondary button, the back key or a press on the slot puts it back; a
+// press on a card is the planting handler's, and a card lifted puts the shovel back. Plants
+// tagged "UnableSell" are never highlighted nor sold. The slot needs a 2D collider.
 #pragma once
 
 #include "platform/audio/audio.h"
@@ -51,8 +53,12 @@ class HandlerForShovel : public Component {
   void HandleMouseDownForShovel();
   void CancelSelectedShovel();
 
+  bool carrying() const { return static_cast<bool>(shovel); }
+
  private:
   void Highlight(GameObject* plant);
+  void Lift(GameObject& slot);
+  void PutBack(bool sound);
 };
 
 }  // namespace game

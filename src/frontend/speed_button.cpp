@@ -1,5 +1,7 @@
 #include "frontend/speed_button.h"
 
+#include "cards/handler_for_plant.h"
+#include "cards/shovel.h"
 #include "platform/ui/input.h"
 
 namespace game {
@@ -38,6 +40,17 @@ void BackKey::Update() {
       panel->SetActive(false);
       return;
     }
+  }
+  // A card or the shovel in hand goes back first.
+  auto* planter = GetComponent<HandlerForPlant>();
+  auto* digger = GetComponent<HandlerForShovel>();
+  if (planter && planter->carrying()) {
+    planter->CancelSelectdCard();
+    return;
+  }
+  if (digger && digger->carrying()) {
+    digger->CancelSelectedShovel();
+    return;
   }
   onBack.Invoke();
 }

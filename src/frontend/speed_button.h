@@ -26,7 +26,8 @@ class SpeedButton : public Component {
 };
 
 // The back key (Escape on the desktop): closes the topmost open panel of `panels`, or else
-// runs `onBack` (in a stage: opens the in-stage menu; elsewhere: one screen back).
+// puts back a card or the shovel in hand (the handlers beside it on its object), or else runs
+// `onBack` (in a stage: opens the in-stage menu; elsewhere: one screen back).
 class BackKey : public Component {
   LG_COMPONENT(BackKey)
  public:

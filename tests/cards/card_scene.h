@@ -109,7 +109,7 @@ class CardScene : public ::testing::Test {
         {"type": "HandlerForPlant", "seedLift": "lift", "seedCancel": "cancel",
          "plantGrow": "grow"},
         {"type": "HandlerForShovel", "shovelLift": "spade_up", "shovelCancel": "spade_down",
-         "shovelBg": "ShovelBg"}]},
+         "shovelDig": "dig", "shovelBg": "ShovelBg"}]},
       {"name": "Main Camera", "tag": "MainCamera", "position": [1.1, 0, -1],
        "components": [{"type": "Camera", "orthographicSize": 3}]},
       {"name": "ShovelBg", "position": [-0.75, 2.62, 0],
@@ -157,6 +157,12 @@ class CardScene : public ::testing::Test {
     Inject(InputEvent::Type::PointerUp, world, button);
   }
   void Move(Vec3 world) { Inject(InputEvent::Type::PointerMove, world); }
+  // The back key (Escape) goes down in the next frame, which is run, and up after it.
+  void BackKey() {
+    engine.GetModule<Input>()->Inject({InputEvent::Type::KeyDown, 0, 0, 0, KeyCode::Escape});
+    Step();
+    engine.GetModule<Input>()->Inject({InputEvent::Type::KeyUp, 0, 0, 0, KeyCode::Escape});
+  }
   // Pressed in the next frame, which is run.
   void Tap(Vec3 world, int button = 0) {
     Press(world, button);

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
 #include "card_scene.h"
+#include "cards/card_show.h"
 #include "plants/pumpkin_grow.h"
 #include "plants/sprite_display.h"
 
@@ -166,17 +170,48 @@ TEST_F(PlantingTest, LeavingTheSceneWhileCarryingLeavesNoPlantBehind) {
   EXPECT_EQ(plants, 0);
 }
 
-TEST_F(PlantingTest, AGreyedCardPlaysTheLiftSoundAndSelectsNothing) {
-  Load({"card_sprout", "card_oak"}, 60);  // short of sun for the oak; sprout will cool
+// A greyed card once dropped the card in hand and played the lift sound as if it had worked.
+TEST_F(PlantingTest, ARefusedCardSaysNoAndKeepsWhatIsInHand) {
+  Load({"card_sprout", "card_oak", "card_shell"}, 135);
   Step();
-  barCards[0]->Select();  // sun 10, sprout cooling
+  barCards[0]->Select();  // sun 85: the sprout cools down, the oak (100) is short of sun
   Step();
+  auto* show = barCards[1]->GetComponent<CardShow>();
+  TextRenderer* price = barCards[1]->transform().Find("Price")->GetComponent<TextRenderer>();
+  const Color priceColor = price->color;
+  const Vec3 rest = barCards[1]->transform().localPosition;
+
+  // Nothing in hand: the cancel sound, a shake and the price in red, then as it was.
+  Tap(CardPos(1));
+  EXPECT_FALSE(Planter().selectedCard);
+  EXPECT_EQ(PlantSounds(), (std::vector<int>{0, 1, 0}));
+  EXPECT_NE(price->color, priceColor);
+  float swing = 0;
+  for (int i = 0; i < 10; ++i, Step()) {
+    swing = std::max(swing, std::abs(barCards[1]->transform().localPosition.x - rest.x));
+  }
+  EXPECT_GT(swing, 0.02f) << "it shakes";
+  Run(0.5);
+  EXPECT_EQ(price->color, priceColor);
+  EXPECT_FLOAT_EQ(barCards[1]->transform().localPosition.x, rest.x);
+  EXPECT_EQ(show->refuseLeft, 0);
+
+  // A card in hand stays there, whichever greyed card is pressed.
+  Tap(CardPos(2));  // the shell, 75: usable
+  ASSERT_EQ(Planter().selectedCard.get(), barCards[2]);
+  Ref<GameObject> carried = Planter().selectedPlant;
   for (size_t k : {0u, 1u}) {
     Tap(CardPos(k));
-    EXPECT_FALSE(Planter().selectedCard) << k;
+    EXPECT_EQ(Planter().selectedCard.get(), barCards[2]) << k;
+    EXPECT_TRUE(carried) << k;
     EXPECT_FALSE(barCards[k]->Has(Card::SELECTED)) << k;
   }
-  EXPECT_EQ(PlantSounds(), (std::vector<int>{2, 0, 0}));
+  EXPECT_EQ(PlantSounds(), (std::vector<int>{1, 3, 0}));
+  // And so does the shovel.
+  Tap(Cell(3, 3), 1);
+  Tap(SlotPos());
+  Tap(CardPos(1));
+  EXPECT_TRUE(Digger().shovel);
 }
 
 TEST_F(PlantingTest, APressThatAMenuButtonTakesDoesNotPlant) {

@@ -31,7 +31,7 @@ TEST_F(ShovelTest, RefundIsSixTenthsOfThePriceRoundedDown) {
   }
 }
 
-TEST_F(ShovelTest, DigsPlantAfterPlantUntilAPressHitsNoPlant) {
+TEST_F(ShovelTest, DigsThePlantUnderThePressAndGoesBackToItsSlot) {
   GameObject* a = Planted("sprout", 1, 2, 100);
   GameObject* b = Planted("sprout", 3, 5, 25);
   Ref<GameObject> aRef = a;
@@ -46,36 +46,116 @@ TEST_F(ShovelTest, DigsPlantAfterPlantUntilAPressHitsNoPlant) {
   Step();
   EXPECT_FLOAT_EQ(Alpha(a), 1) << "left behind";
   EXPECT_FLOAT_EQ(Alpha(b), 0.6f);
-  Move(Cell(1, 2));
-  Step();
+  // Pressed straight on a, without a frame over it first: the press digs what it hits.
   Tap(Cell(1, 2));
   EXPECT_EQ(Model().sun, 60);
   EXPECT_FALSE(Model().map[1][2]);
   EXPECT_FALSE(aRef) << "dug up";
-  EXPECT_TRUE(Digger().shovel) << "still in hand after a sale";
-  Tap(Cell(3, 5));
-  EXPECT_EQ(Model().sun, 75);
-  EXPECT_TRUE(Digger().shovel);
-  Tap(Cell(3, 5));  // nothing left there
+  EXPECT_FLOAT_EQ(Alpha(b), 1) << "b was only hovered";
+  EXPECT_EQ(Played("dig"), 1);
+  // One dig per lift: back in the slot, as it rests, with the dig sound alone.
   EXPECT_FALSE(Digger().shovel);
-  EXPECT_EQ(Sounds(), (std::vector<int>{1, 1}));
   EXPECT_NEAR(IconAngle(), 10, 1e-3);
   Vec3 rest = GameObject::Find("ShovelBg")->GetComponent<Shovel>()->oriPos;
   EXPECT_FLOAT_EQ(Icon()->transform().position().x, rest.x);
   EXPECT_FLOAT_EQ(Icon()->transform().position().y, rest.y);
+  EXPECT_EQ(Sounds(), (std::vector<int>{1, 0}));
+  Tap(Cell(3, 5));
+  EXPECT_EQ(Model().map[3][5].get(), b) << "no shovel in hand, nothing dug";
+  PickUp();
+  Tap(Cell(3, 5));
+  EXPECT_EQ(Model().sun, 75);
+  EXPECT_FALSE(Digger().shovel);
 }
 
-TEST_F(ShovelTest, LeavingTheLawnKeepsTheHighlightAndAPressThereStillSells) {
+// The plant last hovered is never sold by a press elsewhere: the shovel goes back instead.
+TEST_F(ShovelTest, APressAnywhereButOnAPlantPutsTheShovelBack) {
   GameObject* a = Planted("sprout", 0, 0, 50);
+  struct Case {
+    const char* what;
+    Vec3 at;
+  };
+  const Case cases[] = {
+      {"the street", {6.0f, -1.0f, 0}},
+      {"left of the lawn", {-3, -1, 0}},
+      {"above the lawn", {1, 2.5f, 0}},
+      {"an empty cell", Cell(0, 1)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PickUp();
+    Move(Cell(0, 0));
+    Step();
+    ASSERT_FLOAT_EQ(Alpha(a), 0.6f);
+    Move(c.at);
+    Step();
+    EXPECT_FLOAT_EQ(Alpha(a), 1) << "a press here would not dig it";
+    Tap(c.at);
+    EXPECT_EQ(Model().sun, 0);
+    EXPECT_EQ(Model().map[0][0].get(), a);
+    EXPECT_FALSE(Digger().shovel);
+    EXPECT_EQ(Played("spade_down"), ++n);
+  }
+  EXPECT_EQ(Played("dig"), 0);
+}
+
+// Pressing a card with the shovel over a plant once sold the plant and lifted the card, and
+// the next press then planted and dug in the same frame.
+TEST_F(ShovelTest, ACardAndTheShovelAreNeverBothInHand) {
+  Load({"card_sprout", "card_oak"}, 1000);
+  Step();
+  GameObject* a = Planted("sprout", 1, 2, 100);
   PickUp();
-  Move(Cell(0, 0));
+  Move(Cell(1, 2));
   Step();
-  Move({-3, -1, 0});  // off the lawn
+  Tap(CardPos(0));
+  EXPECT_FALSE(Digger().shovel) << "lifting the card put the shovel back";
+  EXPECT_FLOAT_EQ(Alpha(a), 1);
+  EXPECT_EQ(Model().map[1][2].get(), a);
+  EXPECT_EQ(Model().sun, 1000);
+  EXPECT_EQ(Planter().selectedCard.get(), barCards[0]);
+  Move(Cell(2, 2));
   Step();
-  EXPECT_FLOAT_EQ(Alpha(a), 0.6f);
-  Tap({-3, -1, 0});
-  EXPECT_EQ(Model().sun, 30);
-  EXPECT_FALSE(Model().map[0][0]);
+  Tap(Cell(2, 2));
+  EXPECT_EQ(Model().sun, 950);
+  ASSERT_TRUE(Model().map[2][2]) << "planted, not dug";
+  EXPECT_EQ(Played("dig"), 0);
+
+  // And the other way: the shovel lifted puts the card back.
+  Tap(CardPos(1));
+  ASSERT_TRUE(Planter().selectedCard);
+  PickUp();
+  EXPECT_FALSE(Planter().selectedCard);
+  EXPECT_FALSE(barCards[1]->Has(Card::SELECTED));
+  EXPECT_TRUE(Digger().shovel);
+  Tap(Cell(2, 2));
+  EXPECT_FALSE(Model().map[2][2]) << "dug, nothing planted";
+  EXPECT_EQ(Model().sun, 980);
+}
+
+// The secondary button and the back key put back whatever is in hand; the back key opens the
+// menu only with nothing in hand.
+TEST_F(ShovelTest, TheBackKeyPutsBackWhatIsInHandBeforeItOpensTheMenu) {
+  Json probe = Json::array({Json::parse(R"({"name": "Menu", "components": [
+      {"type": "AfterGrowProbe"}]})")});
+  Json back = Json::parse(R"({"type": "BackKey", "onBack": [
+      {"object": "Menu", "component": "AfterGrowProbe", "method": "AfterGrow"}]})");
+  Load({"card_sprout"}, 100, probe, back);
+  Step();
+  int& menuOpened = GameObject::Find("Menu")->GetComponent<AfterGrowProbe>()->count;
+  PickUp();
+  BackKey();
+  EXPECT_FALSE(Digger().shovel);
+  EXPECT_EQ(menuOpened, 0);
+  Tap(CardPos(0));
+  ASSERT_TRUE(Planter().selectedCard);
+  BackKey();
+  EXPECT_FALSE(Planter().selectedCard);
+  EXPECT_FALSE(Planter().selectedPlant);
+  EXPECT_EQ(menuOpened, 0);
+  BackKey();
+  EXPECT_EQ(menuOpened, 1) << "nothing in hand: the menu";
 }
 
 // A plant tagged "UnableSell", and the game's own crater, which holds its cell with nothing

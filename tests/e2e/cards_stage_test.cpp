@@ -31,7 +31,7 @@ constexpr const char* kScript = R"(# pick four cards; a fifth is over the limit
 2.5 press -3.55 1.16
 2.6 move 4.0 -0.2
 2.7 rpress 4.0 -0.2
-# the shovel digs the nutwall up, then is put down
+# the shovel digs the nutwall up and goes back; the secondary press finds nothing in hand
 3.0 press -0.75 2.62
 3.1 move 3.2 -0.2
 3.2 press 3.2 -0.2
@@ -114,18 +114,17 @@ TEST(CardsStage, PickPlantRefuseCancelAndDigThroughAScript) {
   EXPECT_TRUE(Cell(cancelled, 2, 7).is_null());
   EXPECT_EQ(Sun(cancelled), 100);
 
-  // Dug up: 60 % of 50 back, the cell empty, the shovel still in hand until put down.
+  // Dug up: 60 % of 50 back, the cell empty, the shovel back in its slot (one dig per lift);
+  // the secondary press after it has nothing to put down.
   const json& dug = dumps[4];
   EXPECT_EQ(Sun(dug), 130);
   EXPECT_TRUE(Cell(dug, 2, 6).is_null());
   EXPECT_EQ(Played(dug, "shovel_lift"), 1);
   EXPECT_EQ(Played(dug, "shovel"), 1);
   const json& digger = *ComponentOf(*Objects(dug, "GameController").at(0), "HandlerForShovel");
-  EXPECT_FALSE(digger["shovel"].is_null());
+  EXPECT_TRUE(digger["shovel"].is_null());
   const json& down = dumps[5];
-  EXPECT_TRUE((*ComponentOf(*Objects(down, "GameController").at(0), "HandlerForShovel"))["shovel"]
-                  .is_null());
-  EXPECT_EQ(Played(down, "shovel_cancel"), 1);
+  EXPECT_EQ(Played(down, "shovel_cancel"), 0);
   EXPECT_GT(CardOf(down, "card_nutwall")["cdTime"].get<double>(), 28);
 }
 
