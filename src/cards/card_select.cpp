@@ -10,6 +10,7 @@
 #include "core/utility.h"
 #include "platform/drawing/render.h"
 #include "platform/ui/physics.h"
+#include "platform/ui/ui.h"
 
 namespace game {
 
@@ -60,6 +61,17 @@ void CardSelect::Start() {
     card->tag = "SelectingCard";
     offered_[i] = card;
   }
+  UpdateStartButton();
+}
+
+bool CardSelect::CanStart() const {
+  return !selectedCards.empty() ||
+         std::none_of(cards.begin(), cards.end(), [](const Prefab* c) { return c != nullptr; });
+}
+
+void CardSelect::UpdateStartButton() {
+  GameObject* button = StartButton.get();
+  if (auto* b = button ? button->GetComponent<Button>() : nullptr) b->interactable = CanStart();
 }
 
 void CardSelect::Update() {
@@ -84,6 +96,7 @@ void CardSelect::Toggle(GameObject& dialogCard) {
   }
   PlayOneShot(pickSound);
   UpdateCardBar();
+  UpdateStartButton();
 }
 
 const Prefab* CardSelect::TemplateOf(const GameObject* dialogCard) const {
@@ -132,6 +145,7 @@ void CardSelect::Submit() {
 }
 
 void CardSelect::SubmitButton() {
+  if (!CanStart()) return;  // the button looks inactive: nothing to play with yet
   Submit();
   RemoveStartButton();
 }
@@ -144,6 +158,7 @@ void CardSelect::Reset() {
   }
   selectedCards.clear();
   RemoveAllBarCards();
+  UpdateStartButton();
 }
 
 }  // namespace game

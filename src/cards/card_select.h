@@ -2,7 +2,8 @@
 // a row; a press on a dialog card picks it (up to maxCardNumber) or un-picks it, and every
 // change rebuilds the card bar "Cards" from the picks in pick order. SubmitButton (the
 // dialog's start button) brings the bar cards to life and hands over to the stage controller
-// (GameController::AfterSelectCard); Reset (its reset button) drops every pick. Sits on the
+// (GameController::AfterSelectCard); it stays inactive (and looks it) until a card is picked,
+// unless the stage offers none. Reset (its reset button) drops every pick. Sits on the
 // dialog, which has the children "Text" (the prompt; the limit is appended in yellow) and
 // "CardContainer".
 #pragma once
@@ -45,8 +46,11 @@ class CardSelect : public Component {
   void Submit();
   void SubmitButton();
   void Reset();
+  // At least one card picked, or none on offer.
+  bool CanStart() const;
 
  private:
+  void UpdateStartButton();
   // The template each dialog card was made from, by its place in `offered_`.
   std::vector<Ref<GameObject>> offered_;
   const Prefab* TemplateOf(const GameObject* dialogCard) const;

@@ -13,6 +13,8 @@ const char* const kOffer[] = {"card_a", "card_b", "card_c", "card_d", "card_e", 
 // The dialog offers six cards, at most three to pick, before a stage run by a real controller.
 class CardSelectTest : public CardScene {
  protected:
+  Json offer = kOffer;
+
   void SetUp() override {
     CardScene::SetUp();
     int price = 25;
@@ -25,14 +27,14 @@ class CardSelectTest : public CardScene {
         {"name": "CardContainer", "position": [-1.65, 0.8, 0]},
         {"name": "Buttons", "components": [{"type": "Canvas"}], "children": [
           {"name": "btn_start", "components": [{"type": "RectTransform",
-            "anchoredPosition": [-100, -300]}, {"type": "Button",
+            "anchoredPosition": [-100, -300]}, {"type": "Image"}, {"type": "Button",
             "onClick": [{"object": "CardDialog", "component": "CardSelect",
                          "method": "SubmitButton"}]}]},
           {"name": "btn_reset", "components": [{"type": "RectTransform",
             "anchoredPosition": [100, -300]}, {"type": "Button",
             "onClick": [{"object": "CardDialog", "component": "CardSelect",
                          "method": "Reset"}]}]}]}]}])");
-    dialog[0]["components"][1]["cards"] = kOffer;
+    dialog[0]["components"][1]["cards"] = offer;
     Json controller = {{"type", "GameController"},
                        {"cardDialog", "CardDialog"},
                        {"inDay", false},
@@ -152,7 +154,53 @@ TEST_F(CardSelectTest, ConfirmingBringsTheBarToLifeAndStartsTheStage) {
   EXPECT_TRUE(bar[0]->GetComponent<Card>()->Has(Card::CD));
 }
 
-TEST_F(CardSelectTest, ConfirmingWithNoPickStartsWithAnEmptyBar) {
+// A stage started with nothing to plant is lost for sure: the start button waits, looking
+// inactive, until a card is picked.
+TEST_F(CardSelectTest, TheStartButtonWaitsForAPick) {
+  auto* start = GameObject::Find("btn_start")->GetComponent<Button>();
+  auto startLooksDim = [&] {
+    for (const UiDrawItem& item : UiWorld::Get()->DrawList()) {
+      if (item.image && &item.image->gameObject() == &start->gameObject()) {
+        return item.color.a < item.image->color.a;
+      }
+    }
+    ADD_FAILURE() << "the start button is not drawn";
+    return false;
+  };
+  EXPECT_FALSE(start->interactable);
+  EXPECT_TRUE(startLooksDim());
+  Click("Buttons/btn_start");
+  Select().SubmitButton();  // bound elsewhere, it refuses as well
+  Step();
+  EXPECT_TRUE(GameObject::Find("CardDialog")) << "still choosing";
+  EXPECT_FALSE(Planter().enabled());
+
+  Tap(Offered(1)->transform().position());
+  EXPECT_TRUE(start->interactable);
+  EXPECT_FALSE(startLooksDim());
+  Tap(Offered(1)->transform().position());  // un-picked: nothing chosen again
+  EXPECT_FALSE(start->interactable);
+  Tap(Offered(3)->transform().position());
+  Click("Buttons/btn_reset");
+  EXPECT_FALSE(start->interactable) << "reset drops every pick";
+
+  Tap(Offered(3)->transform().position());
+  Click("Buttons/btn_start");
+  Step();
+  EXPECT_FALSE(GameObject::Find("CardDialog"));
+  EXPECT_TRUE(Planter().enabled());
+}
+
+class CardSelectNoOfferTest : public CardSelectTest {
+ protected:
+  void SetUp() override {
+    offer = Json::array();
+    CardSelectTest::SetUp();
+  }
+};
+
+TEST_F(CardSelectNoOfferTest, AStageThatOffersNoCardsStartsWithAnEmptyBar) {
+  EXPECT_TRUE(GameObject::Find("btn_start")->GetComponent<Button>()->interactable);
   Click("Buttons/btn_start");
   Step();
   EXPECT_TRUE(GameObject::Find("Cards")->transform().children().empty());

@@ -11,18 +11,20 @@
 #include "e2e_support.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/drawing/camera.h"
 #include "platform/drawing/screen.h"
 #include "platform/loading/asset_database.h"
 #include "platform/loading/scene_loader.h"
 #include "platform/storage/store.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
 namespace e2e {
 namespace {
 
-// The start button, then presses on the lawn (on sky suns or not, the same either way).
+// A card and the start button, then presses on the lawn (on sky suns or not, the same either way).
 constexpr const char* kScript =
-    "1 press-ui Canvas/CardDialog/btn_start\n"
+    "0.9 press -0.55 0.69\n1 press-ui Canvas/CardDialog/btn_start\n"
     "12 press 1.0 0.5\n"
     "20 press 2.5 -1.0\n"
     "33 key M\n"
@@ -104,7 +106,8 @@ TEST(Determinism, TwoRunnerProcessesWithOneSeedAgreeAndAnotherSeedDiffers) {
   EXPECT_GE(a.dump["model"]["sun"].get<int>(), 200);
 }
 
-// DayStage played in this process: the start button clicked at 1 s, nothing else. Returns a
+// DayStage played in this process: the first card picked and the start button clicked at 1 s,
+// nothing else. Returns a
 // dump-shaped state of the end.
 json PlayInProcess(uint64_t seed) {
   using namespace lg;
@@ -117,6 +120,13 @@ json PlayInProcess(uint64_t seed) {
     SceneLoader loader;
     engine.SetSceneSource(&loader);
     engine.LoadSceneNow("DayStage");
+    engine.RunUntil(0.9);
+    // The first card on offer is picked, as the script does.
+    const Vec3 card = Camera::main()->WorldToScreenPoint({-0.55f, 0.69f, 0});
+    engine.GetModule<Input>()->Inject(
+        {InputEvent::Type::PointerDown, card.x, card.y, 0, KeyCode::None});
+    engine.GetModule<Input>()->Inject(
+        {InputEvent::Type::PointerUp, card.x, card.y, 0, KeyCode::None});
     engine.RunUntil(1.0);
     GameObject* start = FindByScenePath(engine, "Canvas/CardDialog/btn_start");
     EXPECT_NE(start, nullptr);

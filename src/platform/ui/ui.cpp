@@ -195,7 +195,8 @@ UiWorld* UiWorld::Get() {
   return e ? e->GetModule<UiWorld>() : nullptr;
 }
 
-void UiWorld::Visit(const Canvas& canvas, GameObject& go, const Rect& parent, float scale) {
+void UiWorld::Visit(const Canvas& canvas, GameObject& go, const Rect& parent, float scale,
+                    bool dimmed) {
   if (!go.activeInHierarchy() || go.IsDestroying()) return;
   const bool isRoot = &go == &canvas.gameObject();
   if (!isRoot && go.GetComponent<Canvas>()) return;  // a nested canvas draws itself
@@ -204,19 +205,20 @@ void UiWorld::Visit(const Canvas& canvas, GameObject& go, const Rect& parent, fl
   if (rt) rect = rt->Layout(parent, scale);
 
   const Component* control = ControlOn(go);
-  const bool dim = control && !Interactable(control);
+  // A control that is not interactable is dimmed with everything drawn on it (its label).
+  const bool dim = dimmed || (control && !Interactable(control));
   bool target = control != nullptr;
   if (const Image* img = go.GetComponent<Image>(); img && img->enabled()) {
     items_.push_back({&canvas, img, nullptr, rect, scale, dim ? Dimmed(img->color) : img->color});
     target = true;
   }
   if (const Text* txt = go.GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
-    items_.push_back({&canvas, nullptr, txt, rect, scale, txt->color});
+    items_.push_back({&canvas, nullptr, txt, rect, scale, dim ? Dimmed(txt->color) : txt->color});
     target = true;
   }
   if (target && (rt || control)) targets_.push_back({&go, rect});
   const auto& children = go.transform().children();
-  for (size_t i = 0; i < children.size(); ++i) Visit(canvas, *children[i], rect, scale);
+  for (size_t i = 0; i < children.size(); ++i) Visit(canvas, *children[i], rect, scale, dim);
 }
 
 void UiWorld::Build() {
@@ -229,7 +231,7 @@ void UiWorld::Build() {
   });
   for (const Canvas* c : sorted_) {
     if (!c->isActiveAndEnabled()) continue;
-    Visit(*c, c->gameObject(), c->pixelRect(), c->scaleFactor());
+    Visit(*c, c->gameObject(), c->pixelRect(), c->scaleFactor(), false);
   }
 }
 

@@ -133,7 +133,7 @@ struct UiDrawItem {
   const Text* text = nullptr;
   Rect rect;        // screen pixels, y up
   float scale = 1;  // the canvas's pixels per unit
-  Color color;      // the element's colour; dimmed on a control that is not interactable
+  Color color;      // the element's colour; dimmed on and under a control that is not interactable
 };
 
 // The canvases of the running engine and their layout.
@@ -160,7 +160,7 @@ class UiWorld : public EngineModule {
     Rect rect;
   };
   void Build();
-  void Visit(const Canvas& canvas, GameObject& go, const Rect& parent, float scale);
+  void Visit(const Canvas& canvas, GameObject& go, const Rect& parent, float scale, bool dimmed);
   std::vector<Canvas*> sorted_;
   std::vector<UiDrawItem> items_;
   std::vector<Target> targets_;  // elements and controls in draw order, for presses
