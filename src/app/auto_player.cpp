@@ -2,13 +2,13 @@
 // cell, picks cards, collects sun, then plants; and its hands, pressing as an input script does.
 #include "app/auto_player.h"
 
-#include <string>
-
 #include "app/auto_player_sight.h"
 #include "core/stage_map.h"
 #include "core/sun.h"
 #include "effects/tweens.h"
 #include "platform/drawing/camera.h"
+#include "platform/ui/physics.h"
+#include "platform/ui/ui.h"
 
 namespace app {
 
@@ -23,13 +23,6 @@ constexpr double kReact = 0.5;   // before the first: the stage has come up on s
 using sight::Covered;
 using sight::Live;
 
-// The path from the scene root, as press-ui takes it.
-std::string PathOf(const GameObject* go) {
-  std::string path;
-  for (; go; go = go->transform().parent()) path = go->name + (path.empty() ? "" : "/" + path);
-  return path;
-}
-
 }  // namespace
 
 void AutoPlayer::Press(Vec3 world) {
@@ -40,10 +33,15 @@ void AutoPlayer::Press(Vec3 world) {
   hands_.Act(a);
 }
 
+// As a finger would: on the middle of the control, so a panel over it takes the press.
 void AutoPlayer::PressUi(GameObject* button) {
+  auto* rt = button ? button->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return;
+  const Rect r = rt->screenRect();
   ScriptAction a;
-  a.kind = ScriptAction::Kind::PressUi;
-  a.path = PathOf(button);
+  a.kind = ScriptAction::Kind::PressScreen;
+  a.x = r.x + r.width / 2;
+  a.y = r.y + r.height / 2;
   hands_.Act(a);
 }
 
@@ -87,6 +85,9 @@ bool AutoPlayer::CollectSun() {
     if (auto* jump = go->GetComponent<game::JumpBy>(); jump && jump->enabled()) continue;
     const Vec3 p = go->transform().position();
     if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y || Covered(p)) continue;
+    // Under the shovel slot or a card a press would lift that instead, again and again.
+    const Collider2D* top = Physics2D::OverlapPoint({p.x, p.y});
+    if (!top || !top->gameObject().GetComponent<game::Sun>()) continue;
     Press(p);
     return true;
   }

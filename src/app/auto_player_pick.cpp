@@ -101,9 +101,9 @@ bool AutoPlayer::PickCards() {
       Press(pick->go->transform().position());
       return true;
     }
+    // Pressed until the dialog goes: a panel over the button takes the press meanwhile.
     if (GameObject* start = dialog->StartButton.get(); Live(start)) {
       PressUi(start);
-      started_ = true;
       return true;
     }
     return false;
@@ -113,9 +113,11 @@ bool AutoPlayer::PickCards() {
   for (GameObject* go : Engine::Current().objects()) {
     if (Live(go) && go->name == "btn_start" && go->GetComponent<Button>()) start = go;
   }
-  if (!start) return false;
+  if (!start) {
+    started_ = true;  // the dialog is gone: the stage is on
+    return false;
+  }
   PressUi(start);
-  started_ = true;
   return true;
 }
 

@@ -50,6 +50,8 @@ bool AutoPlayer::DigProducerBehind(int row) {
     if (cell.x + 0.4f >= nearestZombie_[row]) continue;  // only cells behind the zombie
     if (!PlantAt(row, col)) return false;                // a free cell: plant there instead
     if (TraitsOfPlant(PlantAt(row, col)).role != Role::Producer) continue;
+    // A cell under a button cannot be pressed: lifting the shovel for it would only loop.
+    if (Covered(cell)) continue;
     Press(slot->transform().position());
     pendingRow_ = row;  // the cell press digs it up
     pendingCol_ = col;
