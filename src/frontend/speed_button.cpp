@@ -2,6 +2,7 @@
 
 #include "cards/handler_for_plant.h"
 #include "cards/shovel.h"
+#include "core/game_pause.h"
 #include "platform/ui/input.h"
 
 namespace game {
@@ -41,9 +42,9 @@ void BackKey::Update() {
       return;
     }
   }
-  // A card or the shovel in hand goes back first.
-  auto* planter = GetComponent<HandlerForPlant>();
-  auto* digger = GetComponent<HandlerForShovel>();
+  // A card or the shovel in hand goes back first (while the play takes input at all).
+  auto* planter = GamePause::PlayInputAllowed() ? GetComponent<HandlerForPlant>() : nullptr;
+  auto* digger = GamePause::PlayInputAllowed() ? GetComponent<HandlerForShovel>() : nullptr;
   if (planter && planter->carrying()) {
     planter->CancelSelectdCard();
     return;
