@@ -1,5 +1,6 @@
 #include "plants/plant_sun.h"
 
+#include "core/sun_landing.h"
 #include "effects/tweens.h"
 #include "platform/core/random.h"
 #include "platform/drawing/render.h"
@@ -21,7 +22,8 @@ GameObject* ThrowSun(const Prefab* sun, Vec3 at) {
   const float x = Random::Range(-kScatter, kScatter);
   const float y = Random::Range(-kScatter, kScatter);
   auto* jump = go->AddComponent<JumpBy>();
-  jump->offset = {x, y, 0};
+  // Never under the HUD nor off the screen, where no finger reaches it.
+  jump->offset = SunLanding::Offset(at, {x, y, 0}, kScatter);
   jump->height = Random::Range(0.3f, 0.6f);
   jump->time = Random::Range(0.4f, 0.6f);
   jump->Begin();

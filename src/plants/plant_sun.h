@@ -29,7 +29,8 @@ class PlantSun : public Component {
 };
 
 // Throws one sun from `at`: drawn over the lawn at 10000, jumping to a random spot within 0.8
-// on each axis. Shared by the sun-producing plants.
+// on each axis, or to the nearest spot that can be tapped (SunLanding) when that one lies
+// under the HUD or off the screen. Shared by the sun-producing plants.
 GameObject* ThrowSun(const Prefab* sun, Vec3 at);
 
 }  // namespace game
