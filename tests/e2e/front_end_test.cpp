@@ -385,6 +385,36 @@ TEST(FrontEnd, TwiceTheSpeedPlaysTheSameGame) {
   EXPECT_TRUE(runs[0]["objects"] == runs[1]["objects"]);
 }
 
+// The back key on the main menu asks before it quits: once it opens the question, again it
+// closes it and the game stays; "离开游戏" quits.
+TEST(FrontEnd, TheBackKeyOnTheMainMenuAsksBeforeItQuits) {
+  Game g;
+  g.extra = {"--scene", "MainScene"};
+  const json d =
+      g.Play("0.5 press-ui Canvas/Notice/panel/btn_ok\n1 key Escape\n2 key Escape\n3 key Escape\n",
+             {1.5, 2.5, 3.5}, 3.5);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_TRUE(Active(d[0], "QuitConfirm"));
+  EXPECT_FALSE(Active(d[1], "QuitConfirm"));
+  EXPECT_TRUE(Active(d[2], "QuitConfirm"));
+  for (const json& snap : d) {
+    EXPECT_EQ(snap["scene"], "MainScene");
+    EXPECT_FALSE(Logged(snap, "onQuitBtn"));
+  }
+
+  g.dir.Put("in.txt",
+            "0.5 press-ui Canvas/Notice/panel/btn_ok\n1 key Escape\n"
+            "1.5 press-ui Canvas/QuitConfirm/panel/btn_leave\n");
+  const RunResult r =
+      RunGame({"--scene", "MainScene", "--until", "5", "--input", (g.dir / "in.txt").string(),
+               "--dump", (g.dir / "end.json").string()},
+              g.dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json end = ReadJson(g.dir / "end.json");
+  EXPECT_TRUE(Logged(end, "onQuitBtn"));
+  EXPECT_LT(end["time"].get<double>(), 2) << "quit at once";
+}
+
 TEST(FrontEnd, TheMenuMusicRestsInTheBackgroundAndGoesOnOnReturn) {
   Game g;
   g.extra = {"--host-sim"};
@@ -532,6 +562,12 @@ TEST_F(FrontEndLayout, TheLoadingScreenAndMenuKeepTheirButtonsPressableOnEverySh
        "Canvas/AudioPanel",
        3,
        true},  // the close button and the two toggles
+      {"MainScene",
+       0.5,
+       {"Canvas/Notice/panel/btn_ok", "Canvas/btn_quit"},
+       "Canvas/QuitConfirm",
+       2,
+       true},  // stay or leave
   };
   for (const Layer& layer : layers) {
     std::map<std::string, lg::Vec3> home;  // where each button stands on the picture at 16:9
