@@ -2,14 +2,12 @@
 // a template too: the scene text, a line "%%", then assets/prefabs/P.prefab.json. Bad content
 // must end in AssetError (one line); anything else (a crash, a sanitizer report, another
 // exception) is a finding. A loaded scene runs two frames.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "fuzz_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/loading/asset_database.h"
@@ -21,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path& Folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("lg-scene-fuzz-" + std::to_string(::getpid()));
+  static const fs::path& dir = []() -> const fs::path& {
+    const fs::path& d = lg::fuzz::ScratchFolder("scene");
     fs::create_directories(d / "scenes");
     fs::create_directories(d / "prefabs");
     lg::Log::SetEcho(false);
@@ -31,10 +29,7 @@ const fs::path& Folder() {
   return dir;
 }
 
-void Put(const fs::path& file, std::string_view text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using lg::fuzz::Put;
 
 }  // namespace
 
