@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/drawing/raster_size.h"
 #include "platform/loading/asset_database.h"
 #include "platform/loading/asset_json.h"
 
@@ -25,52 +26,6 @@ const ModuleRegistrar kRegistrar(90, [](Engine&) -> std::unique_ptr<EngineModule
 });
 
 // ---- image sizes without an image library ---------------------------------------------------
-
-// The value of attribute `name` inside one tag's text, or nothing.
-std::optional<std::string> Attribute(std::string_view tag, std::string_view name) {
-  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-    size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (!startsWord || i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    size_t end = tag.find(tag[i], i + 1);
-    if (end == std::string_view::npos) return std::nullopt;
-    return std::string(tag.substr(i + 1, end - i - 1));
-  }
-  return std::nullopt;
-}
-
-bool SvgSize(const std::string& text, float& w, float& h) {
-  size_t start = text.find("<svg");
-  if (start == std::string::npos) return false;
-  size_t end = text.find('>', start);
-  if (end == std::string::npos) return false;
-  std::string_view tag(text.data() + start, end - start);
-  if (auto box = Attribute(tag, "viewBox")) {
-    std::string s = *box;
-    std::replace(s.begin(), s.end(), ',', ' ');
-    float v[4];
-    const char* p = s.c_str();
-    int n = 0;
-    for (char* next = nullptr; n < 4; ++n, p = next) {
-      v[n] = std::strtof(p, &next);
-      if (next == p) break;
-    }
-    if (n == 4 && v[2] > 0 && v[3] > 0) {
-      w = v[2];
-      h = v[3];
-      return true;
-    }
-  }
-  auto width = Attribute(tag, "width"), height = Attribute(tag, "height");
-  if (!width || !height) return false;
-  w = std::strtof(width->c_str(), nullptr);  // "130", "130px"
-  h = std::strtof(height->c_str(), nullptr);
-  return w > 0 && h > 0;
-}
 
 bool PngSize(const std::filesystem::path& file, float& w, float& h) {
   auto head = AssetDatabase::ReadFile(file, 24);

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
+#include "platform/drawing/raster_size.h"
 #include "platform/drawing/render.h"
 #include "platform/drawing/screen.h"
 #include "platform/loading/asset_database.h"
@@ -15,10 +16,7 @@
 namespace lg::sdl {
 
 namespace {
-// A window's SVGs are rasterised for the size they cover on a 1080-pixel-high screen, so they
-// stay crisp on today's phones without re-rasterising when the window is resized.
-constexpr float kRasterScreenHeight = 1080;
-constexpr int kMaxTextureSide = 4096;
+constexpr float kDefaultHalfHeight = 3;  // without a camera
 }  // namespace
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer)
@@ -61,38 +59,70 @@ SDL_Texture* FrameDrawer::Checker() {
   return checker_;
 }
 
+float FrameDrawer::RasterDensity() const {
+  const Camera* cam = Camera::main();
+  const float half = cam ? std::max(cam->halfHeight(), 0.01f) : kDefaultHalfHeight;
+  const float screen = static_cast<float>(Screen::height()) / (2 * half);
+  // The software renderer draws one frame at a known size: exactly that, so its blits need no
+  // scaling.
+  if (software_) return screen;
+  // A window takes the build's density nearest above its screen's (drawn a little smaller, if
+  // at all), and keeps it when the window is resized.
+  for (int d : kRasterDensities) {
+    if (static_cast<float>(d) >= screen - 0.01f) return static_cast<float>(d);
+  }
+  return static_cast<float>(kRasterDensities.back());
+}
+
+SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, float density, RasterPixels px) {
+  const auto built = std::find_if(kRasterDensities.begin(), kRasterDensities.end(),
+                                  [&](int d) { return std::fabs(density - d) < 0.01f; });
+  if (built == kRasterDensities.end()) return nullptr;
+  // The build's picture, unless the SVG comes from a folder laid over the one holding it (a
+  // test's or a designer's own SVG of that name): then it is the SVG's turn.
+  const std::filesystem::path svgFolder = s.file.parent_path().parent_path();
+  const std::filesystem::path rel =
+      std::filesystem::path("raster") / std::to_string(*built) / (s.name + ".qoi");
+  const auto& folders = AssetDatabase::Instance().folders();
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(*it / rel, ec)) {
+      const auto bytes = AssetDatabase::ReadFile(*it / rel);
+      SDL_RWops* rw =
+          bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+      SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+      // SDL_image may give the rasterised picture a pixel more than asked for.
+      if (surface && std::abs(surface->w - px.width) <= 1 && std::abs(surface->h - px.height) <= 1)
+        return surface;
+      SDL_FreeSurface(surface);
+      return nullptr;  // made for another size: the SVG says what is right
+    }
+    if (*it == svgFolder) break;
+  }
+  return nullptr;
+}
+
 SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
   if (s.missing || s.file.empty()) return nullptr;
-  const std::string path = s.file.string();
-  SDL_Surface* surface = nullptr;
-  // Read through the asset database, the one place that reads asset bytes.
-  const auto bytes = AssetDatabase::ReadFile(s.file);
-  const int size = bytes ? static_cast<int>(bytes->size()) : 0;
   std::string ext = s.file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return std::tolower(c); });
-  if (ext == ".svg" && s.width > 0 && s.height > 0) {
-    const Camera* cam = Camera::main();
-    // The software renderer draws one frame at a known size: rasterise for exactly that, so
-    // its blits need no scaling. A window rasterises for a 1080-pixel-high view at the scene's
-    // size, whatever the window's shape.
-    float ortho =
-        cam ? std::max(software_ ? cam->halfHeight() : cam->orthographicSize, 0.01f) : 3.0f;
-    const float screenH = software_ ? static_cast<float>(Screen::height()) : kRasterScreenHeight;
-    float k = screenH / (2 * ortho) / std::max(s.pixelsPerUnit, 0.001f);
-    k = std::clamp(k, 0.25f, 4.0f);
-    float side = static_cast<float>(std::max(s.width, s.height)) * k;
-    if (side > kMaxTextureSide) k *= kMaxTextureSide / side;
-    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.width) * k)));
-    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(s.height) * k)));
-    if (SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), size) : nullptr) {
-      surface = IMG_LoadSizedSVG_RW(rw, w, h);
-      SDL_RWclose(rw);
-    }
-  } else if (SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), size) : nullptr) {
-    surface = IMG_Load_RW(rw, 1);
+  const bool svg = ext == ".svg" && s.width > 0 && s.height > 0;
+  RasterPixels px;
+  if (svg) {
+    const float density = RasterDensity();
+    px = RasterSize(s.width, s.height, s.pixelsPerUnit, density);
+    if (SDL_Surface* built = LoadBuiltRaster(s, density, px)) return built;
   }
-  if (!surface) Log::Write("cannot load sprite " + path + ": " + IMG_GetError());
+  SDL_Surface* surface = nullptr;
+  // Read through the asset database, the one place that reads asset bytes.
+  const auto bytes = AssetDatabase::ReadFile(s.file);
+  if (SDL_RWops* rw =
+          bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr) {
+    surface = svg ? IMG_LoadSizedSVG_RW(rw, px.width, px.height) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+  }
+  if (!surface) Log::Write("cannot load sprite " + s.file.string() + ": " + IMG_GetError());
   return surface;
 }
 

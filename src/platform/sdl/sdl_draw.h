@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/drawing/raster_size.h"
 #include "platform/drawing/render.h"
 #include "platform/sdl/sdl_atlas.h"
 #include "platform/sdl/sdl_text.h"
@@ -104,6 +105,10 @@ class FrameDrawer {
   void WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex, const SDL_FPoint uv[4],
                  SDL_Color c);
   SDL_Surface* LoadSpriteSurface(const Sprite& s);
+  // Screen pixels per world unit an SVG is rasterised for.
+  float RasterDensity() const;
+  // The build's picture of an SVG sprite at this density and size (tools/raster), or null.
+  SDL_Surface* LoadBuiltRaster(const Sprite& s, float density, RasterPixels px);
   SDL_Texture* Checker();
 
   // SDL 2.26's software triangle filler mis-maps and can crash on large textured triangles, so
