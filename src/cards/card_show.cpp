@@ -58,6 +58,7 @@ void CardShow::OnRefuse() {
   if (refuseLeft <= 0) {
     restPos_ = transform().localPosition;
     if (TextRenderer* price = priceText.get()) priceColor_ = price->color;
+    if (auto* sprite = GetComponent<SpriteRenderer>()) cardColor_ = sprite->color;
   }
   refuseLeft = REFUSE_TIME;
   ShowRefusal();
@@ -69,6 +70,7 @@ void CardShow::ShowRefusal() {
   const float swing = std::sin(t * SHAKE_PER_SECOND * 2 * 3.14159265f);
   transform().localPosition = restPos_ + Vec3{SHAKE * swing * refuseLeft / REFUSE_TIME, 0, 0};
   if (TextRenderer* price = priceText.get()) price->color = REFUSE_COLOR;
+  if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = REFUSE_TINT;
 }
 
 void CardShow::Update() {
@@ -80,6 +82,7 @@ void CardShow::Update() {
       refuseLeft = 0;
       transform().localPosition = restPos_;
       if (TextRenderer* price = priceText.get()) price->color = priceColor_;
+      if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = cardColor_;
     }
   }
   TextRenderer* text = cdText.get();

@@ -1,7 +1,7 @@
 // The labels of a seed card: the price on the child "Price" and, while the card cools down,
 // the time left on the child "CD" ("7.5s", one decimal). Both are drawn just over the card's
-// own sprite. A card that turns a press down ("OnRefuse") shakes and flashes its price red
-// for a moment. Needs a Card on the same object.
+// own sprite. A card that turns a press down ("OnRefuse") shakes, blushes and flashes its
+// price red for a moment. Needs a Card on the same object.
 #pragma once
 
 #include <string>
@@ -23,6 +23,8 @@ class CardShow : public Component {
   static constexpr float SHAKE = 0.07f;         // world units either side
   static constexpr float SHAKE_PER_SECOND = 9;  // swings
   static constexpr Color REFUSE_COLOR{0.85f, 0.1f, 0.08f, 1};
+  // Over the whole card, so the "no" shows under a finger or a tooltip too.
+  static constexpr Color REFUSE_TINT{1, 0.62f, 0.58f, 1};
 
   Ref<Card> card;
   Ref<TextRenderer> cdText;
@@ -41,6 +43,7 @@ class CardShow : public Component {
   void ShowRefusal();
   Vec3 restPos_;      // the card's local position before it shook
   Color priceColor_;  // the price's own colour
+  Color cardColor_;   // the card sprite's own colour
 };
 
 }  // namespace game

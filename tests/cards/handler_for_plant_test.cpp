@@ -179,6 +179,8 @@ TEST_F(PlantingTest, ARefusedCardSaysNoAndKeepsWhatIsInHand) {
   auto* show = barCards[1]->GetComponent<CardShow>();
   TextRenderer* price = barCards[1]->transform().Find("Price")->GetComponent<TextRenderer>();
   const Color priceColor = price->color;
+  SpriteRenderer* face = barCards[1]->GetComponent<SpriteRenderer>();
+  const Color faceColor = face->color;
   const Vec3 rest = barCards[1]->transform().localPosition;
 
   // Nothing in hand: the cancel sound, a shake and the price in red, then as it was.
@@ -186,6 +188,7 @@ TEST_F(PlantingTest, ARefusedCardSaysNoAndKeepsWhatIsInHand) {
   EXPECT_FALSE(Planter().selectedCard);
   EXPECT_EQ(PlantSounds(), (std::vector<int>{0, 1, 0}));
   EXPECT_NE(price->color, priceColor);
+  EXPECT_NE(face->color, faceColor);
   float swing = 0;
   for (int i = 0; i < 10; ++i, Step()) {
     swing = std::max(swing, std::abs(barCards[1]->transform().localPosition.x - rest.x));
@@ -193,6 +196,7 @@ TEST_F(PlantingTest, ARefusedCardSaysNoAndKeepsWhatIsInHand) {
   EXPECT_GT(swing, 0.02f) << "it shakes";
   Run(0.5);
   EXPECT_EQ(price->color, priceColor);
+  EXPECT_EQ(face->color, faceColor);
   EXPECT_FLOAT_EQ(barCards[1]->transform().localPosition.x, rest.x);
   EXPECT_EQ(show->refuseLeft, 0);
 
