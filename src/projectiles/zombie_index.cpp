@@ -21,9 +21,9 @@ bool Less(const std::vector<float>& xs, uint32_t a, uint32_t b) {
 }
 }  // namespace
 
-ZombieIndex& ZombieIndex::Instance() {
-  static ZombieIndex* index = new ZombieIndex();  // lives for the run, like the model
-  return *index;
+ZombieIndex& ZombieIndex::Create() {
+  if (!instance_) instance_ = new ZombieIndex();
+  return *instance_;
 }
 
 ZombieIndex::ZombieIndex() { Transform::onWatchedMove = &ZombieIndex::OnMoved; }
@@ -39,9 +39,7 @@ void ZombieIndex::OnMoved(uint64_t tag) {
   r.dirty.push_back(li);
 }
 
-const ZombieIndex::Row* ZombieIndex::Sync(int row, const RowList& list) {
-  if (row < 0 || row >= GameModel::ROWS) return nullptr;
-  Row& r = rows_[row];
+const ZombieIndex::Row* ZombieIndex::SyncRow(Row& r, int row, const RowList& list) {
   const Engine* e = Engine::CurrentOrNull();
   const uint64_t frame = e ? e->time().frameCount : 0;
   const bool changed = r.list != &list || r.version != list.version() || r.engine != e;
@@ -260,6 +258,9 @@ struct Band {
 };
 Band InBand(const ZombieIndex::Row& r, float sx, float min, float max) {
   const auto& xs = r.xs;
+  // Most searches (a pea on its way, a shooter with no zombie ahead) end at the row's ends.
+  if (r.order.empty() || xs[r.order.front()] - sx > max || xs[r.order.back()] - sx < min)
+    return {r.order.end(), r.order.end()};
   auto lo = std::partition_point(r.order.begin(), r.order.end(),
                                  [&](uint32_t li) { return !(min <= xs[li] - sx); });
   auto hi =

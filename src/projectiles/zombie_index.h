@@ -18,7 +18,7 @@ using namespace lg;
 
 class ZombieIndex {
  public:
-  static ZombieIndex& Instance();
+  static ZombieIndex& Instance() { return instance_ ? *instance_ : Create(); }
 
   // Row `row` (0 to 4) of `list` brought up to date, or null when it must be scanned.
   struct Row;
@@ -49,6 +49,13 @@ class ZombieIndex {
                   std::vector<Ref<GameObject>>& out);
 
   struct Row {
+    // Nothing to bring up to date: already synced this frame, nothing moved or changed since.
+    bool Current(const RowList& l) const {
+      const Engine* e = Engine::CurrentOrNull();
+      return list == &l && version == l.version() && !scan && dirty.empty() && engine == e &&
+             frame == (e ? e->time().frameCount : 0);
+    }
+
     const RowList* list = nullptr;
     uint64_t version = 0;
     const void* engine = nullptr;
@@ -65,6 +72,9 @@ class ZombieIndex {
 
  private:
   ZombieIndex();
+  static ZombieIndex& Create();
+  static inline ZombieIndex* instance_ = nullptr;  // lives for the run, like the model
+  const Row* SyncRow(Row& r, int row, const RowList& list);
   static void OnMoved(uint64_t tag);
   bool StillWatching(uint64_t tag, const GameObject* go) const;
   void Rebuild(int row, const RowList& list);
@@ -76,5 +86,12 @@ class ZombieIndex {
   std::vector<uint32_t> near_;
   uint32_t nextBuild_ = 1;
 };
+
+// Every search syncs its row first; most find it current.
+inline const ZombieIndex::Row* ZombieIndex::Sync(int row, const RowList& list) {
+  if (row < 0 || row >= GameModel::ROWS) return nullptr;
+  Row& r = rows_[row];
+  return r.Current(list) ? &r : SyncRow(r, row, list);
+}
 
 }  // namespace game

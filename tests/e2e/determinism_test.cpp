@@ -190,5 +190,72 @@ TEST(Determinism, TwoEnginesInOneProcessPlayTheSameGame) {
   EXPECT_NE(StateHash(first, true), StateHash(other, true));
 }
 
+// A crowded lawn on the game's real templates: Stage1 with shooters and walls planted from the
+// start in every row and 120 zombies in one wave, played by a script, dumped four times in
+// 40 s. The dumps are hashed and compared with the stored hash of the same game, so a change
+// meant to leave the game as it was (a faster search, clip or bullet step) shows when it does
+// not: peas fly, hit and slow, zombies walk, eat and lose their armour, walls fall.
+constexpr uint64_t kCrowdedLawnHash = 0x97154b61299a4044ull;
+
+std::string CrowdedStage1() {
+  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" / "Stage1.scene.json");
+  json garden = {{"name", "Garden"}, {"components", json::array()}};
+  const char* plants[] = {"repeater", "peashooter", "snowpea", "peashooter", "nutwall"};
+  const int cols[] = {0, 1, 2, 3, 6};
+  for (int row = 0; row < 5; ++row) {
+    for (int k = 0; k < 5; ++k) {
+      garden["components"].push_back(
+          {{"type", "PrePlanted"}, {"plant", plants[k]}, {"row", row}, {"col", cols[k]}});
+    }
+  }
+  for (auto& o : scene["objects"]) {
+    if (o.value("name", "") != "GameController") continue;
+    for (auto& c : o["components"]) {
+      if (c["type"] != "GameController") continue;
+      c["WayFrom"] = 0;
+      c["WayTo"] = 5;
+      c["waves"] = json::parse(R"([
+        {"isLargeWave": false, "percentage": 0.0, "zombieData": [
+          {"zombieType": 0, "count": 60}, {"zombieType": 1, "count": 40},
+          {"zombieType": 2, "count": 20}]}])");
+    }
+  }
+  scene["objects"].push_back(garden);
+  return scene.dump(1);
+}
+
+TEST(Determinism, ACrowdedLawnPlaysAsStored) {
+  TempDir dir;
+  dir.Put("lawn/scenes/Stage1.scene.json", CrowdedStage1());
+  dir.Put("in.txt", "1 press-ui Canvas/CardDialog/btn_start\n");
+  RunResult r =
+      RunGame({"--assets", (dir / "lawn").string(), "--scene", "Stage1", "--seed", "5", "--input",
+               (dir / "in.txt").string(), "--dump-at", "15", "--dump-at", "25", "--dump-at", "35",
+               "--dump-at", "40", "--dump", (dir / "dump.json").string()},
+              dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = ReadAll(dir / "dump.json");
+  const json dumps = json::parse(text)["dumps"];
+  ASSERT_EQ(dumps.size(), 4u);
+  // The crowd came and the lawn fought it: zombies died, peas were in flight, walls fell.
+  auto count = [](const json& snap, const char* list) {
+    size_t n = 0;
+    for (const auto& row : snap["model"][list]) n += row.size();
+    return n;
+  };
+  EXPECT_LT(count(dumps[3], "zombieList"), 120u);
+  EXPECT_GT(count(dumps[1], "bulletList"), 0u);
+  EXPECT_FALSE(Objects(dumps[0], "nutwall").empty());
+  EXPECT_TRUE(Objects(dumps[3], "nutwall").empty());
+  Hash h;
+  h.Add(text);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(h.value()));
+  EXPECT_EQ(h.value(), kCrowdedLawnHash)
+      << "the crowded lawn played differently from the stored game; if the game is meant to "
+         "play differently now, store "
+      << hex << " as kCrowdedLawnHash";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -45,7 +45,7 @@ Vec3 Quat::EulerAngles() const {
   return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
 }
 
-Vec3 Quat::operator*(Vec3 v) const {
+Vec3 Quat::Rotated(Vec3 v) const {
   // v' = v + 2w(q x v) + 2 q x (q x v)
   Vec3 q{x, y, z};
   auto cross = [](Vec3 a, Vec3 b) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lg {
 
@@ -49,9 +50,22 @@ struct Quat {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  // Exactly (0, 0, 0, 1), bit for bit (-0 does not count).
+  bool IsIdentity() const {
+    static constexpr Quat kIdentity{};
+    return std::memcmp(this, &kIdentity, sizeof(Quat)) == 0;
+  }
+  // Rotates v. Most objects never turn: for them the product comes out as v + 0 to the bit
+  // (zeros take the sign the full product gives them), so it is skipped.
+  Vec3 operator*(Vec3 v) const {
+    if (IsIdentity() && std::isfinite(v.x + v.y + v.z)) return v + Vec3{};
+    return Rotated(v);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   bool operator==(const Quat&) const = default;
+
+ private:
+  Vec3 Rotated(Vec3 v) const;
 };
 
 // Column-major affine transform: rows of a 3x4 matrix.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -57,6 +58,31 @@ const char* TypeName(AnimatorParameterType t) {
       return "trigger";
   }
   return "?";
+}
+
+// The sprite of n spread over `length` at clip time `local` (>= 0). Compared as a double
+// first: a huge time (a runaway speed set by code) must not reach an integer cast out of range.
+size_t FrameAt(double local, size_t n, float length) {
+  const double slot = std::floor((local + kTimeSlack) * static_cast<double>(n) / length);
+  return slot >= 0 && slot < static_cast<double>(n) ? static_cast<size_t>(slot) : n - 1;
+}
+
+// The first clip time after `local` that shows another sprite than `i` (FrameAt(local)), by
+// the same arithmetic, so the frames change exactly where they would if computed every step.
+// FrameAt grows with the time, so every time from `local` to the result shows `i`.
+double FrameEnd(double local, size_t i, size_t n, float length) {
+  if (i + 1 >= n) return std::numeric_limits<double>::infinity();  // the last one holds
+  double end = static_cast<double>(i + 1) * length / static_cast<double>(n) - kTimeSlack;
+  if (!(end > local)) end = local;
+  // The estimate is off by a few units in the last place at most.
+  while (end > local && FrameAt(std::nextafter(end, local), n, length) != i)
+    end = std::nextafter(end, local);
+  while (FrameAt(end, n, length) == i) {
+    const double next = std::nextafter(end, std::numeric_limits<double>::infinity());
+    if (next == end) return end;
+    end = next;
+  }
+  return end;
 }
 
 bool Compare(float a, AnimatorCondition::Op op, float b) {
@@ -153,6 +179,8 @@ void Animator::EnsureValues() {
   time_ = 0;
   hooked_ = -1;
   reenter_ = false;
+  valuesChanged_ = true;
+  appliedState_ = -1;
 }
 
 void Animator::EnsureBound() {
@@ -170,6 +198,8 @@ void Animator::EnsureBound() {
   };
   for (const auto& s : controller->states) {
     bindingStart_.push_back(static_cast<int>(bindings_.size()));
+    constantCurves_.push_back(std::all_of(s.curves.begin(), s.curves.end(),
+                                          [](const AnimatorCurve& c) { return c.Constant(); }));
     for (const auto& f : s.frames) {
       GameObject* go = FindTarget(self, f.target);
       Binding b{go, go ? go->GetComponent<SpriteRenderer>() : nullptr};
@@ -221,7 +251,9 @@ void Animator::Unbind() {
   hookStart_.clear();
   bindings_.clear();
   bindingStart_.clear();
+  constantCurves_.clear();
   boundFor_ = nullptr;
+  appliedState_ = -1;
   hooked_ = -1;
 }
 
@@ -258,31 +290,46 @@ int Animator::Index(int id, AnimatorParameterType type, const char* what) const 
 void Animator::SetBool(int id, bool value) {
   EnsureValues();
   int i = Index(id, AnimatorParameterType::Bool, "bool");
-  if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    valuesChanged_ = true;
+  }
 }
 
 void Animator::SetInteger(int id, int value) {
   EnsureValues();
   int i = Index(id, AnimatorParameterType::Int, "int");
-  if (i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    valuesChanged_ = true;
+  }
 }
 
 void Animator::SetFloat(int id, float value) {
   EnsureValues();
   int i = Index(id, AnimatorParameterType::Float, "float");
-  if (i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = value;
+    valuesChanged_ = true;
+  }
 }
 
 void Animator::SetTrigger(int id) {
   EnsureValues();
   int i = Index(id, AnimatorParameterType::Trigger, "trigger");
-  if (i >= 0) values_[static_cast<size_t>(i)] = 1;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = 1;
+    valuesChanged_ = true;
+  }
 }
 
 void Animator::ResetTrigger(int id) {
   EnsureValues();
   int i = Index(id, AnimatorParameterType::Trigger, "trigger");
-  if (i >= 0) values_[static_cast<size_t>(i)] = 0;
+  if (i >= 0) {
+    values_[static_cast<size_t>(i)] = 0;
+    valuesChanged_ = true;
+  }
 }
 
 bool Animator::GetBool(int id) const {
@@ -447,10 +494,15 @@ void Animator::Advance(float dt) {
     time_ += std::max(0.0, static_cast<double>(dt) * speed * s.speed);
   }
 
+  // Conditions read only the parameter values: those that failed in this state stay failed
+  // until a value changes, and only the ones that also wait for the clip's end are tested.
+  const bool recheck = valuesChanged_ || checkedState_ != state_;
+  checkedState_ = state_;
+  valuesChanged_ = false;
   for (int ti : controller->states[static_cast<size_t>(state_)].transitions) {
     const AnimatorTransition& t = controller->transitions[static_cast<size_t>(ti)];
     if (t.from < 0 && t.to == state_) continue;  // "any" never re-enters the state it leads to
-    if (t.exitTime && !ClipEnded(before)) continue;
+    if (t.exitTime ? !ClipEnded(before) : !recheck) continue;
     if (!ConditionsHold(t)) continue;
     for (const auto& c : t.conditions) {
       if (controller->parameters[static_cast<size_t>(c.parameter)].type ==
@@ -458,6 +510,7 @@ void Animator::Advance(float dt) {
         values_[static_cast<size_t>(c.parameter)] = 0;
       }
     }
+    checkedState_ = -1;
     hooked_ = -1;
     CallHooks(state_, HookCall::Exit);
     if (interrupted()) return;
@@ -484,6 +537,14 @@ void Animator::ApplyClip() {
   } else {
     local = std::min(time_, static_cast<double>(s.length));
   }
+  // Written again only once a sprite frame changes: the clip time stays in the span where the
+  // last write showed the same frames, in the same state, and no curve of the state varies.
+  const bool still = constantCurves_[static_cast<size_t>(state_)];
+  if (still && appliedState_ == state_ && local >= appliedFrom_ && local < appliedUntil_) return;
+  appliedState_ = still ? state_ : -1;
+  appliedFrom_ = local;
+  appliedUntil_ = std::numeric_limits<double>::infinity();
+
   const float t = static_cast<float>(local + kTimeSlack);  // keys at step boundaries count
   const Binding* b = bindings_.data() + bindingStart_[static_cast<size_t>(state_)];
 
@@ -492,11 +553,9 @@ void Animator::ApplyClip() {
     SpriteRenderer* r = bind.renderer.get();
     if (!r) continue;
     const size_t n = f.sprites.size();
-    // Compared as a double first: a huge time (a runaway speed set by code) must not reach an
-    // integer cast out of range.
-    const double slot = std::floor((local + kTimeSlack) * static_cast<double>(n) / s.length);
-    const size_t i = slot >= 0 && slot < static_cast<double>(n) ? static_cast<size_t>(slot) : n - 1;
+    const size_t i = FrameAt(local, n, s.length);
     r->sprite = f.sprites[i];
+    if (still) appliedUntil_ = std::min(appliedUntil_, FrameEnd(local, i, n, s.length));
   }
 
   for (const auto& c : s.curves) {

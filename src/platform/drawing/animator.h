@@ -73,6 +73,8 @@ struct AnimatorCurve {
   std::vector<Key> keys;  // ascending times; linear in between, flat outside
 
   float Evaluate(float t) const;
+  // The same value at every time.
+  bool Constant() const;
 };
 
 struct AnimatorHookSpec {
@@ -268,8 +270,17 @@ class Animator : public Component {
   std::vector<int> hookStart_;         // per state into hooks_, plus the end
   std::vector<Binding> bindings_;      // state by state: frames tracks, then curves
   std::vector<int> bindingStart_;      // per state into bindings_, plus the end
+  std::vector<bool> constantCurves_;   // by state: no curve of it varies over time
   int state_ = -1;
   double time_ = 0;  // seconds of clip time since the state was entered
+  // The last clip write: its state (-1: none, or write every step), and the clip times from it
+  // on over which the state's sprite frames stay the same.
+  int appliedState_ = -1;
+  double appliedFrom_ = 0, appliedUntil_ = 0;
+  // The transition test: the state whose transitions on conditions alone all failed, and
+  // whether a parameter was written since.
+  int checkedState_ = -1;
+  bool valuesChanged_ = true;
   int hooked_ = -1;  // the state whose hooks last got OnStateEnter
   bool reenter_ = false;
   bool awaking_ = false;

@@ -1,4 +1,5 @@
 // Reading assets/anim/NAME.anim.json into an AnimatorController (format: assets/anim/README.md).
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -346,6 +347,14 @@ float AnimatorCurve::Evaluate(float t) const {
     }
   }
   return keys.back().value;
+}
+
+bool AnimatorCurve::Constant() const {
+  if (keys.size() <= 1) return true;
+  // Between two keys of -0 the sum comes out as +0.
+  const float v = keys.front().value;
+  return !std::signbit(v) &&
+         std::all_of(keys.begin(), keys.end(), [v](const Key& k) { return k.value == v; });
 }
 
 int AnimatorController::FindState(std::string_view stateName) const {
