@@ -156,11 +156,14 @@ bool AutoPlayer::PlantInstant() {
     return false;
   };
 
-  // A zombie that stands where it stood at the last look is eating (or frozen).
+  // A zombie that stands where it stood at the last look is eating (or frozen). Each zombie
+  // is seen once a look, so its id finds it.
+  std::sort(lastSeenAt_.begin(), lastSeenAt_.end(),
+            [](const ZombieView& a, const ZombieView& b) { return a.id < b.id; });
   auto standing = [&](const ZombieView& z) {
-    for (const ZombieView& was : lastSeenAt_)
-      if (was.id == z.id) return std::abs(was.x - z.x) < 0.005f;
-    return false;
+    auto was = std::lower_bound(lastSeenAt_.begin(), lastSeenAt_.end(), z.id,
+                                [](const ZombieView& v, uint64_t id) { return v.id < id; });
+    return was != lastSeenAt_.end() && was->id == z.id && std::abs(was->x - z.x) < 0.005f;
   };
   std::vector<bool> eating(zombies_.size());
   for (size_t i = 0; i < zombies_.size(); ++i) eating[i] = standing(zombies_[i]);
@@ -291,11 +294,17 @@ bool AutoPlayer::PlantInstant() {
       if (z.x >= 3.0f) walking.push_back(&z);
     std::stable_sort(walking.begin(), walking.end(),
                      [](const ZombieView* a, const ZombieView* b) { return a->hp > b->hp; });
+    enum class Mine { Unknown, Armed, None };
+    std::array<Mine, kRows> mined{};  // each row looked at once, not once per zombie
     for (const ZombieView* zp : walking) {
       const ZombieView& z = *zp;
-      bool mined = false;
-      for (int c = 0; c < kCols; ++c) mined = mined || ActAt(z.row, c) == Act::Mine;
-      if (mined) continue;
+      Mine& m = mined[z.row];
+      if (m == Mine::Unknown) {
+        m = Mine::None;
+        for (int c = 0; c < kCols && m == Mine::None; ++c)
+          if (ActAt(z.row, c) == Act::Mine) m = Mine::Armed;
+      }
+      if (m == Mine::Armed) continue;
       for (int c = kCols - 1; c >= 2; --c) {
         if (CellX(c) <= z.x - kMineWalk && !PlantAt(z.row, c)) {
           if (take(Act::Mine, z.row, c)) return true;

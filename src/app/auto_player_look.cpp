@@ -87,9 +87,11 @@ void AutoPlayer::CheckEnd(double frameTime) {
     }
   }
   // The loss is seen: the lost label stands over the lawn.
-  for (GameObject* go : Engine::Current().objects()) {
-    auto* tips = go->GetComponent<game::GameTips>();
-    if (!tips || !tips->lostLabel) continue;
+  for (const Ref<game::GameTips>& ref : game::GameTips::All()) {
+    const game::GameTips* tips = ref.get();
+    // An object shows the labels of its first one.
+    if (!tips || tips->gameObject().GetComponent<game::GameTips>() != tips || !tips->lostLabel)
+      continue;
     SpriteRenderer* r = tips->renderer.get();
     if (r && r->isActiveAndEnabled() && r->sprite == tips->lostLabel) outcome_ = "lost";
   }
@@ -106,6 +108,7 @@ void AutoPlayer::Look() {
   zombies_.clear();
   const Camera* cam = Camera::main();
   const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
+  const Standing standing;
   for (GameObject* go : Engine::Current().objects()) {
     if (!Live(go)) continue;
     if (go->CompareTag("Card")) {
@@ -117,7 +120,7 @@ void AutoPlayer::Look() {
                       card->Has(game::Card::CD)});
       continue;
     }
-    if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0 && Standing(go)) {
+    if (auto* z = go->GetComponent<game::ZombieHealthy>(); z && z->hp > 0 && standing(go)) {
       const Vec3 p = go->transform().position();
       if (p.x > right) continue;  // not on screen yet
       int row = static_cast<int>(std::lround(StageMap::GetPlantPos(0, 0).y - p.y));

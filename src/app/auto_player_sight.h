@@ -3,6 +3,10 @@
 // whether a UI control would catch a press at a point.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "plants/pumpkin_grow.h"
@@ -34,12 +38,23 @@ inline const lg::GameObject* Inside(const lg::GameObject* plant) {
   return Live(inner) ? inner : nullptr;
 }
 
-// A zombie still on its feet: one falling, burnt to ash or swallowed has left its row.
-inline bool Standing(const lg::GameObject* zombie) {
-  for (const auto& row : game::GameModel::GetInstance().zombieList)
-    if (game::GameModel::Contains(row, zombie)) return true;
-  return false;
-}
+// The zombies still on their feet: one falling, burnt to ash or swallowed has left its row.
+// Taken once a look, so that asking about each zombie does not read every row again.
+class Standing {
+ public:
+  Standing() {
+    for (const auto& row : game::GameModel::GetInstance().zombieList)
+      for (const auto& z : row) ids_.push_back(z.handle().serial);
+    std::sort(ids_.begin(), ids_.end());
+  }
+  // Serials are never reused, so a listed reference is this zombie when its serial is.
+  bool operator()(const lg::GameObject* zombie) const {
+    return zombie && std::binary_search(ids_.begin(), ids_.end(), zombie->id());
+  }
+
+ private:
+  std::vector<uint64_t> ids_;
+};
 
 // A UI control or panel drawn over that point: a press there would reach it, not the lawn.
 inline bool Covered(lg::Vec3 world) {

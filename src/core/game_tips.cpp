@@ -16,9 +16,12 @@ void GameTips::Describe(TypeBuilder& t) {
 }
 
 void GameTips::Awake() {
+  all_.push_back(this);
   renderer = GetComponent<SpriteRenderer>();
   Hide(shown_);
 }
+
+void GameTips::OnDestroy() { std::erase(all_, Ref<GameTips>(this)); }
 
 int GameTips::Show(const Sprite* label) {
   if (SpriteRenderer* r = renderer.get()) {

@@ -25,6 +25,12 @@ class GameTips : public Component {
   Ref<SpriteRenderer> renderer;  // this object's; hidden when created
 
   void Awake() override;
+  void OnDestroy() override;
+
+  // Every GameTips made and not yet destroyed, in any engine (a reference from another engine
+  // resolves to none): what watches the labels (the scripted player) need not look through
+  // every object of the scene.
+  static const std::vector<Ref<GameTips>>& All() { return all_; }
 
   Sequence DoShowStart();  // 0.6 s per label, the last one 0.6 s longer
   Sequence DoShowLabel(const Sprite* label, float time);
@@ -37,6 +43,7 @@ class GameTips : public Component {
   int Show(const Sprite* label);  // returns the token of this showing
   void Hide(int token);           // hides only if nothing was shown since `token`
   int shown_ = 0;
+  static inline std::vector<Ref<GameTips>> all_;
 };
 
 }  // namespace game

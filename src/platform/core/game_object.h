@@ -27,6 +27,19 @@ struct SequenceHandle {
   explicit operator bool() const { return id != 0; }
 };
 
+namespace detail {
+inline size_t g_castTargets = 0;
+template <class T>
+size_t CastTargetId() {
+  static const size_t id = g_castTargets++;
+  return id;
+}
+// dynamic_cast<T*>(c), skipped for a class already known not to convert to T: an object's
+// lookups pass over all its components, and most are of another kind.
+template <class T>
+T* CastComponent(Component* c);
+}  // namespace detail
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -178,7 +191,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::CastComponent<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -186,7 +199,7 @@ class GameObject final : public Object {
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
       if (c->destroying_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     }
   }
   // Searches this object first, then its children depth-first.
@@ -245,6 +258,17 @@ class GameObject final : public Object {
   GameObject* prevObject_ = nullptr;
   GameObject* nextObject_ = nullptr;
 };
+
+template <class T>
+T* detail::CastComponent(Component* c) {
+  const size_t id = CastTargetId<T>();
+  std::vector<int8_t>& known = c->Type().casts;
+  if (id < known.size() && known[id] < 0) return nullptr;
+  T* t = dynamic_cast<T*>(c);
+  if (id >= known.size()) known.resize(id + 1, 0);
+  known[id] = t ? 1 : -1;
+  return t;
+}
 
 template <class T>
 T* Component::GetComponent() const {

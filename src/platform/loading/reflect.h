@@ -279,6 +279,11 @@ class TypeInfo {
   const MethodInfo* FindMethod(std::string_view n) const;
   const FieldInfo<Component>* FindField(std::string_view n) const;
 
+  // Whether the class converts to each type that GetComponent has asked for, by the id that
+  // type got (0 not asked yet, 1 yes, -1 no). The factory makes exactly this class, so the
+  // answer holds for every component of it and a lookup skips the classes that do not fit.
+  mutable std::vector<int8_t> casts;
+
  private:
   void Index();
   std::unordered_map<std::string, size_t> methodIndex_;
