@@ -49,10 +49,11 @@ std::unique_ptr<KeyValueStore> OpenStore(const Options& options,
                                          const std::optional<std::filesystem::path>& defaultFile) {
   std::unique_ptr<KeyValueStore> store;
   if (!options.store.empty()) {
-    store = std::make_unique<KeyValueStore>(options.store);
-    if (!store->problem().empty()) {
-      throw StartupError("--store " + options.store + ": " + store->problem() + "; left alone", 2);
+    // Asked first, so the refusal is the run's one line and not also the store's log line.
+    if (std::string why = KeyValueStore::WhyNotAStore(options.store); !why.empty()) {
+      throw StartupError("--store " + options.store + ": " + why + "; left alone", 2);
     }
+    store = std::make_unique<KeyValueStore>(options.store);
   } else if (defaultFile) {
     // The game still plays when its usual save place is taken; the log says why.
     store = std::make_unique<KeyValueStore>(*defaultFile);

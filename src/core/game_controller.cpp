@@ -1,6 +1,7 @@
 #include "core/game_controller.h"
 
 #include <charconv>
+#include <climits>
 #include <stdexcept>
 
 #include "audio/audio_manager.h"
@@ -72,9 +73,8 @@ GameController* GameController::Playing() {
 void GameController::Awake() {
   current_ = this;
   model = &GameModel::GetInstance();
-  if (PlayerPrefs::HasKey("Level")) {
-    releasedLevelStatic = PlayerPrefs::GetInt("Level", releasedLevelStatic);
-  }
+  // A stored stage below 1 (a hand-edited save) counts as none: stage 1 stays open.
+  releasedLevelStatic = PlayerPrefs::GetInt("Level", releasedLevelStatic, 1, INT_MAX);
 }
 
 void GameController::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "frontend/button_settings.h"
 
+#include <climits>
+
 #include "frontend/card_info_canvas.h"
 #include "platform/storage/store.h"
 
@@ -16,9 +18,8 @@ void ButtonSettings::Describe(TypeBuilder& t) {
 }
 
 void ButtonSettings::Awake() {
-  if (PlayerPrefs::HasKey("Level")) {
-    releasedLevelStatic = PlayerPrefs::GetInt("Level", releasedLevelStatic);
-  }
+  // A stored stage below 1 (a hand-edited save) counts as none: stage 1 stays open.
+  releasedLevelStatic = PlayerPrefs::GetInt("Level", releasedLevelStatic, 1, INT_MAX);
 }
 
 void ButtonSettings::ButtonNextLevel() {

@@ -133,15 +133,33 @@ bool ChildShown(const json& snap, const json& parent, std::string_view child) {
   return false;
 }
 
+// A hand-edited save never locks the player out: a stored stage below 1 counts as none, one
+// past the last stage opens the whole campaign.
 TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
-  for (int stored : {0, 1, 3, 4, 7, 8, 9}) {
-    SCOPED_TRACE(stored);
+  const struct {
+    const char* stored;  // nullptr: no key
+    int released;        // what the map shows as released
+  } cases[] = {
+      {nullptr, 1},
+      {"1", 1},
+      {"3", 3},
+      {"4", 4},
+      {"7", 7},
+      {"8", 8},
+      {"9", 9},
+      {"0", 1},
+      {"-1", 1},
+      {"-2147483648", 1},
+      {"2147483647", 2147483647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
     Game g;
-    if (stored) g.dir.Put("store.json", "{\"Level\": " + std::to_string(stored) + "}");
+    if (c.stored) g.dir.Put("store.json", std::string("{\"Level\": ") + c.stored + "}");
     const json d = g.Play(kToMap, {8.5}, 8.5);
     ASSERT_EQ(d.size(), 1u);
     ASSERT_EQ(d[0]["scene"], "Map");
-    const int released = std::max(stored, 1);
+    const int released = c.released;
     for (const MapStage& s : kMapStages) {
       const bool unlocked = s.level <= released;
       EXPECT_EQ(Field(d[0], s.scene, "Button")["interactable"], unlocked) << s.scene;

@@ -107,6 +107,26 @@ const Damage kDamages[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(kDamages));
 
+// A kill between keeping the damaged file and writing the new save must not leave the next
+// start with nothing: the damaged file stays at its place until a good save replaces it.
+// A folder where the new save's temporary file goes makes that write fail after the copy.
+TEST_F(Store, TheDamagedFileStaysInPlaceUntilAGoodSaveReplacesIt) {
+  Put("{\"Level\": 3");
+  const std::string kept = file_.string() + ".damaged";
+  std::filesystem::create_directories(file_.string() + ".tmp");
+  KeyValueStore(file_).SetInt("Level", 1);
+  EXPECT_EQ(ReadAll(file_), "{\"Level\": 3");
+  EXPECT_EQ(ReadAll(kept), "{\"Level\": 3");
+  EXPECT_TRUE(Log::Contains(": the damaged file is kept as " + kept));
+
+  // The next start finds it damaged again and keeps it once, not twice.
+  std::filesystem::remove(file_.string() + ".tmp");
+  KeyValueStore(file_).SetInt("Level", 1);
+  EXPECT_EQ(KeyValueStore(file_).GetInt("Level"), 1);
+  EXPECT_EQ(ReadAll(kept), "{\"Level\": 3");
+  EXPECT_FALSE(std::filesystem::exists(kept + ".2"));
+}
+
 TEST_F(Store, AnOlderDamagedCopyIsNotOverwritten) {
   Put("first damage");
   KeyValueStore(file_).SetInt("a", 1);
@@ -155,9 +175,12 @@ TEST_F(Store, ASymlinkIsWrittenThroughToItsTargetAndStaysALink) {
 }
 
 // Only a regular file or nothing is a store: what else is at the path is read as nothing,
-// never written, renamed or opened (a pipe would block the start).
+// never written, renamed or opened (a pipe would block the start), and so is a file far too
+// large to be a save.
 TEST_F(Store, APathThatHoldsNoFileIsLeftAlone) {
   std::filesystem::create_directories(dir_ / "folder" / "inside");
+  std::ofstream(dir_ / "huge") << "{";
+  std::filesystem::resize_file(dir_ / "huge", uintmax_t{2} << 30);  // sparse: costs no disk
   ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0644), 0);
   std::filesystem::create_symlink("/dev/null", dir_ / "to-null");
   const struct {
@@ -168,6 +191,7 @@ TEST_F(Store, APathThatHoldsNoFileIsLeftAlone) {
       {dir_ / "pipe", "is a pipe, not a file"},
       {"/dev/null", "is a device, not a file"},
       {dir_ / "to-null", "is a device, not a file"},
+      {dir_ / "huge", "is 2 GB, over the 1 MB limit for a save"},
   };
   for (const auto& c : cases) {
     Log::Clear();
@@ -182,7 +206,8 @@ TEST_F(Store, APathThatHoldsNoFileIsLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "pipe"));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "to-null"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "huge"), uintmax_t{2} << 30);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4);
 }
 
 TEST_F(Store, MemoryStoreAndPlayerPrefsFacade) {

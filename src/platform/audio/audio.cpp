@@ -39,8 +39,9 @@ uint64_t U64(const uint8_t* p) { return U32(p) | (static_cast<uint64_t>(U32(p + 
 class FileReader {
  public:
   explicit FileReader(const std::filesystem::path& file) {
-    auto bytes = AssetDatabase::ReadFile(file);
-    if (!bytes) throw Problem("cannot be opened");
+    std::string why;
+    auto bytes = AssetDatabase::ReadWhole(file, kSoundLimit, why);
+    if (!bytes) throw Problem(why);
     data_ = std::move(*bytes);
   }
   uint64_t size() const { return data_.size(); }

@@ -27,6 +27,22 @@ const ModuleRegistrar kRegistrar(90, [](Engine&) -> std::unique_ptr<EngineModule
 
 // ---- image sizes without an image library ---------------------------------------------------
 
+// The rasteriser sorts each gradient's stops as they come, at a cost that grows with their
+// square: a picture with more than this many is refused.
+constexpr size_t kMaxGradientStops = 1024;
+
+bool TooManyStops(std::string_view svg, std::string& why) {
+  size_t stops = 0;
+  for (size_t at = svg.find("<stop"); at != std::string_view::npos;
+       at = svg.find("<stop", at + 5)) {
+    if (++stops > kMaxGradientStops) {
+      why = "more than " + std::to_string(kMaxGradientStops) + " gradient stops";
+      return true;
+    }
+  }
+  return false;
+}
+
 bool PngSize(const std::filesystem::path& file, float& w, float& h) {
   auto head = AssetDatabase::ReadFile(file, 24);
   unsigned char b[24] = {};
@@ -83,17 +99,20 @@ std::unique_ptr<Sprite> MakeSprite(const std::string& name) {
   auto file = db.Find("sprites", name, {".svg", ".png"});
   float w = 0, h = 0;
   bool sized = false;
+  std::string why = "cannot read the picture's size";
   if (file) {
     if (file->extension() == ".svg") {
-      auto text = AssetDatabase::ReadFile(*file);
+      auto text = AssetDatabase::ReadWhole(*file, kSpriteLimit, why);
+      if (text && TooManyStops(*text, why)) text.reset();
       sized = text && SvgSize(*text, w, h);
+      if (text && !sized) why = "cannot read the picture's size";
     } else {
       sized = PngSize(*file, w, h);
     }
   }
   if (!sized) {
-    Log::Write(file ? AssetDatabase::Display(*file) + ": cannot read the picture's size; " +
-                          "drawing a placeholder for sprite `" + name + "`"
+    Log::Write(file ? AssetDatabase::Display(*file) + ": " + why +
+                          "; drawing a placeholder for sprite `" + name + "`"
                     : "sprite `" + name + "` not found (sprites/" + name +
                           ".svg or .png); drawing a placeholder");
     s->missing = true;

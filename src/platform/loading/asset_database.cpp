@@ -1,9 +1,9 @@
 #include "platform/loading/asset_database.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace lg {
 
@@ -72,15 +72,65 @@ std::optional<std::string> AssetDatabase::ReadFile(const std::filesystem::path& 
   if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
-  if (limit == SIZE_MAX) {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+  // In pieces, so that a limit far above the file costs nothing.
+  std::string out;
+  if (uintmax_t size = std::filesystem::file_size(p, ec); !ec) {
+    out.reserve(static_cast<size_t>(std::min<uintmax_t>(size, limit)));
   }
-  std::string out(limit, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(limit));
-  out.resize(static_cast<size_t>(in.gcount()));
+  char buf[16384];
+  while (out.size() < limit && in) {
+    in.read(buf, static_cast<std::streamsize>(std::min(sizeof buf, limit - out.size())));
+    out.append(buf, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
   return out;
+}
+
+std::string ByteSize(uintmax_t bytes) {
+  // Whole units only when they are exact, so a limit reads as it was set.
+  const char* units[] = {"bytes", "KB", "MB", "GB", "TB"};
+  int u = 0;
+  uintmax_t v = bytes;
+  while (u < 4 && v >= 1024 && v % 1024 == 0) {
+    v /= 1024;
+    ++u;
+  }
+  if (u == 0 && bytes >= 1024 * 1024) {
+    // Not a round size: one decimal of the largest unit that fits.
+    double d = static_cast<double>(bytes);
+    while (u < 4 && d >= 1024) {
+      d /= 1024;
+      ++u;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f %s", d, units[u]);
+    return buf;
+  }
+  return std::to_string(v) + " " + units[u];
+}
+
+std::optional<std::string> AssetDatabase::ReadWhole(const std::filesystem::path& p,
+                                                    const FileLimit& limit, std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) {
+    why = "cannot be read";
+    return std::nullopt;
+  }
+  const uintmax_t size = std::filesystem::file_size(p, ec);
+  if (!ec && size > limit.bytes) {
+    why =
+        "is " + ByteSize(size) + ", over the " + ByteSize(limit.bytes) + " limit for " + limit.kind;
+    return std::nullopt;
+  }
+  // One byte past the limit tells a file that grew since it was measured.
+  auto text = ReadFile(p, limit.bytes + 1);
+  if (!text) {
+    why = "cannot be read";
+  } else if (text->size() > limit.bytes) {
+    why = "is over the " + ByteSize(limit.bytes) + " limit for " + limit.kind;
+    text.reset();
+  }
+  return text;
 }
 
 }  // namespace lg

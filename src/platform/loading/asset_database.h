@@ -14,6 +14,21 @@
 
 namespace lg {
 
+// How large a file of each kind may be. Checked before a byte is read, so that a huge file is
+// one line naming it rather than the memory it would take; each lies far above any real one.
+struct FileLimit {
+  const char* kind;  // in messages: "the limit for a scene"
+  size_t bytes;
+};
+inline constexpr FileLimit kJsonAssetLimit{"a JSON asset", size_t{4} << 20};
+inline constexpr FileLimit kSpriteLimit{"a sprite", size_t{4} << 20};
+inline constexpr FileLimit kSoundLimit{"a sound", size_t{64} << 20};
+inline constexpr FileLimit kScriptLimit{"an input script", size_t{4} << 20};
+inline constexpr FileLimit kSaveLimit{"a save", size_t{1} << 20};
+
+// "4 MB", "512 KB", "17 bytes": a size as the messages give it.
+std::string ByteSize(uintmax_t bytes);
+
 class AssetDatabase {
  public:
   static AssetDatabase& Instance();
@@ -36,6 +51,10 @@ class AssetDatabase {
   // files; at most `limit` bytes from the start.
   static std::optional<std::string> ReadFile(const std::filesystem::path& p,
                                              size_t limit = SIZE_MAX);
+  // The whole file when it is a regular file within `limit`; else nothing, and `why` says
+  // why ("cannot be read", "is 1 GB, over the 4 MB limit for a scene").
+  static std::optional<std::string> ReadWhole(const std::filesystem::path& p,
+                                              const FileLimit& limit, std::string& why);
 
  private:
   std::vector<std::filesystem::path> folders_;

@@ -84,8 +84,9 @@ Json ParseAssetJson(std::string_view text, const std::string& file) {
 }
 
 Json ReadAssetJson(const std::filesystem::path& path, const std::string& display) {
-  auto text = AssetDatabase::ReadFile(path);
-  if (!text) throw AssetError(display + ": cannot be read");
+  std::string why;
+  auto text = AssetDatabase::ReadWhole(path, kJsonAssetLimit, why);
+  if (!text) throw AssetError(display + ": " + why);
   return ParseAssetJson(*text, display);
 }
 

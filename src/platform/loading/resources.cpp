@@ -12,8 +12,9 @@ std::optional<std::string> Resources::Read(std::string_view name, std::string& f
     return std::nullopt;
   }
   file = AssetDatabase::Display(*path);
-  auto text = AssetDatabase::ReadFile(*path);
-  if (!text) Log::Write("Resources: " + file + " cannot be read");
+  std::string why;
+  auto text = AssetDatabase::ReadWhole(*path, kJsonAssetLimit, why);
+  if (!text) Log::Write("Resources: " + file + " " + why);
   return text;
 }
 

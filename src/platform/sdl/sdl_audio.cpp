@@ -117,12 +117,14 @@ void SdlAudioDevice::OnPlay(AudioSource& s, bool resumed) {
   }
   if (!s.clip->backendData) {
     // Read through the asset database, the one place that reads asset bytes.
-    const auto bytes = AssetDatabase::ReadFile(s.clip->file);
+    std::string why;
+    const auto bytes = AssetDatabase::ReadWhole(s.clip->file, kSoundLimit, why);
     SDL_RWops* rw =
         bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
-      Log::Write("cannot load sound " + s.clip->file.string() + ": " + Mix_GetError());
+      Log::Write("cannot load sound " + s.clip->file.string() + ": " +
+                 (bytes ? Mix_GetError() : why.c_str()));
       return;
     }
     s.clip->backendData = chunk;

@@ -116,13 +116,16 @@ SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
   }
   SDL_Surface* surface = nullptr;
   // Read through the asset database, the one place that reads asset bytes.
-  const auto bytes = AssetDatabase::ReadFile(s.file);
+  std::string why;
+  const auto bytes = AssetDatabase::ReadWhole(s.file, kSpriteLimit, why);
   if (SDL_RWops* rw =
           bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr) {
     surface = svg ? IMG_LoadSizedSVG_RW(rw, px.width, px.height) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
   }
-  if (!surface) Log::Write("cannot load sprite " + s.file.string() + ": " + IMG_GetError());
+  if (!surface) {
+    Log::Write("cannot load sprite " + s.file.string() + ": " + (bytes ? IMG_GetError() : why));
+  }
   return surface;
 }
 

@@ -29,17 +29,32 @@ std::string ParseStore(const std::string& text, std::map<std::string, int, std::
 
 }  // namespace
 
+std::string KeyValueStore::WhyNotAStore(const std::filesystem::path& file) {
+  if (std::string why = WhyNotAFile(file); !why.empty()) return why;
+  // Too large to be a save of ours, and too large to copy aside: left as it is.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kSaveLimit.bytes) {
+    return "is " + ByteSize(size) + ", over the " + ByteSize(kSaveLimit.bytes) + " limit for " +
+           kSaveLimit.kind;
+  }
+  return {};
+}
+
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
-  problem_ = WhyNotAFile(file_);
+  problem_ = WhyNotAStore(file_);
   if (!problem_.empty()) {
     Log::Write("store " + file_.string() + ": " + problem_ + "; left alone, nothing is saved");
     return;
   }
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  auto text = AssetDatabase::ReadFile(file_);
-  std::string problem = text ? ParseStore(*text, values_) : "cannot be read";
+  std::string problem;
+  auto text = AssetDatabase::ReadWhole(file_, kSaveLimit, problem);
+  if (text) problem = ParseStore(*text, values_);
   if (problem.empty()) return;
+  if (text) damagedBytes_ = std::move(*text);
+  unreadable_ = !text;
   values_.clear();
   damaged_ = true;
   Log::Write("store " + file_.string() + ": " + problem + "; starting empty");
@@ -48,6 +63,12 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int fallback, int min, int max) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || it->second < min || it->second > max) return fallback;
+  return it->second;
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.count(key) != 0; }
@@ -67,21 +88,35 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 bool KeyValueStore::KeepDamaged() {
-  // FILE.damaged, or FILE.damaged.2, … when an older one is already kept.
+  // FILE.damaged, or FILE.damaged.2, … when an older one is already kept. A copy, written
+  // whole before the new save replaces the file: a kill in between leaves the damaged file
+  // at its place, and the next start keeps it again (once: an equal copy is reused).
   // Through a symlink, the damaged file is its target.
   const std::filesystem::path target = WriteTarget(file_);
   std::filesystem::path kept = target.string() + ".damaged";
   std::error_code ec;
   for (int i = 2; std::filesystem::exists(kept, ec); ++i) {
+    if (AssetDatabase::ReadFile(kept, kSaveLimit.bytes + 1) == damagedBytes_) break;
     kept = target.string() + ".damaged." + std::to_string(i);
   }
-  std::filesystem::rename(target, kept, ec);
-  if (ec) {
-    writeError_ = "cannot keep the damaged file: " + ec.message();
-    Log::Write("store " + file_.string() + ": " + writeError_);
-    return false;
+  if (unreadable_) {
+    // What cannot be read cannot be copied: moved aside whole instead.
+    std::filesystem::rename(target, kept, ec);
+    if (ec) {
+      writeError_ = "cannot keep the damaged file: " + ec.message();
+      Log::Write("store " + file_.string() + ": " + writeError_);
+      return false;
+    }
+  } else if (!std::filesystem::exists(kept, ec)) {
+    if (std::string why = WriteFileAtomically(kept, damagedBytes_); !why.empty()) {
+      writeError_ = "cannot keep the damaged file: " + why;
+      Log::Write("store " + file_.string() + ": " + writeError_);
+      return false;
+    }
   }
+  Log::Write("store " + file_.string() + ": the damaged file is kept as " + kept.string());
   damaged_ = false;
+  damagedBytes_.clear();
   return true;
 }
 

@@ -1,10 +1,11 @@
 // The persistent key-value store of integers, kept in one JSON file ({"Level": 3}).
 // Every write replaces the file atomically: a temporary file in the same folder is written,
 // flushed to disk and renamed over the old one, so a crash never leaves half a save. A missing
-// file reads as empty; a damaged one reads as empty with one log line, and is kept beside the
-// new file as FILE.damaged before the first write replaces it. Only a regular file (or
-// nothing) is a store: at any other path (a folder, device or pipe) nothing is read or
-// written, and problem() says why. A symlink is written through to its target.
+// file reads as empty; a damaged one reads as empty with one log line, stays at its place, and
+// is copied to FILE.damaged just before the first write replaces it (logged). Only a regular
+// file (or nothing) of at most kSaveLimit is a store: at any other path (a folder, device or
+// pipe, a huge file) nothing is read or written, and problem() says why. A symlink is written
+// through to its target.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +19,13 @@ class KeyValueStore {
  public:
   KeyValueStore() = default;  // in memory only: nothing is read or written
   explicit KeyValueStore(std::filesystem::path file);
+  // Why a file is no store (as problem() would say), or empty: to ask before opening one.
+  static std::string WhyNotAStore(const std::filesystem::path& file);
 
   int GetInt(std::string_view key, int fallback = 0) const;
+  // A stored value outside min..max counts as none: a hand-edited or foreign save never
+  // hands the game a value it cannot use.
+  int GetInt(std::string_view key, int fallback, int min, int max) const;
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -39,6 +45,8 @@ class KeyValueStore {
   std::filesystem::path file_;
   std::map<std::string, int, std::less<>> values_;
   bool damaged_ = false;
+  std::string damagedBytes_;  // what the damaged file held, copied aside before the first write
+  bool unreadable_ = false;   // the damaged file could not even be read: moved aside instead
   std::string problem_;
   std::string writeError_;
 };
@@ -48,6 +56,9 @@ class PlayerPrefs {
  public:
   static int GetInt(std::string_view key, int fallback = 0) {
     return Current().GetInt(key, fallback);
+  }
+  static int GetInt(std::string_view key, int fallback, int min, int max) {
+    return Current().GetInt(key, fallback, min, max);
   }
   static void SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
   static bool HasKey(std::string_view key) { return Current().HasKey(key); }
