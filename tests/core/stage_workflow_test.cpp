@@ -153,16 +153,20 @@ TEST_F(StageWorkflow, WinningStoresLevelOnlyWhenNotLowerThanTheStoredOne) {
   }
 }
 
-TEST_F(StageWorkflow, WrongZombieTypeEndsTheWavesButTheStageRunsOn) {
+// A stage file with such a type is refused as it loads (bad_content_test); a table set up in
+// code still meets the spawner's guard.
+TEST_F(StageWorkflow, WrongZombieTypeSetInCodeEndsTheWavesButTheStageRunsOn) {
   controller["readyTime"] = 0.5;
-  controller["waves"] = {{{"isLargeWave", false},
-                          {"percentage", 0},
-                          {"zombieData",
-                           {{{"zombieType", 0}, {"count", 1}},
-                            {{"zombieType", 7}, {"count", 1}},
-                            {{"zombieType", 0}, {"count", 1}}}}},
-                         OneWave(0.1f, 3)};
-  StartWaves();
+  Load();
+  Wave bad;
+  bad.zombieData = {
+      {ZombieType::Zombie1, 1}, {static_cast<ZombieType>(7), 1}, {ZombieType::Zombie1, 1}};
+  Wave later;
+  later.percentage = 0.1f;
+  later.zombieData = {{ZombieType::Zombie1, 3}};
+  Controller().waves = {bad, later};
+  engine.Run(3);
+  Controller().AfterSelectCard();
   Run(5);
   EXPECT_TRUE(Log::Contains("Wrong zombie type"));
   EXPECT_EQ(ZombieCount(), 1);  // made before the bad entry; nothing after it

@@ -414,6 +414,23 @@ TEST_F(PrefabScene, BuildListIsOrderedAndReportedWhenBroken) {
   }
   EXPECT_TRUE(loader_.BuildList().empty());
   EXPECT_TRUE(Log::Contains("assets/scenes/build.json"));
+
+  // A listed scene that no folder has is the list's fault, at the start and when it is loaded.
+  Write("scenes/Loading.scene.json", R"({"objects": []})");
+  Write("scenes/build.json", R"(["Loading", "MainScene"])");
+  const char* missing =
+      "assets/scenes/build.json: entry 1 `MainScene`: no scenes/MainScene.scene.json in any "
+      "asset folder";
+  for (auto read : {std::function<void()>([&] { loader_.ReadBuildList(); }),
+                    std::function<void()>([&] { loader_.Instantiate("MainScene", engine_); })}) {
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const AssetError& e) {
+      EXPECT_STREQ(e.what(), missing);
+    }
+  }
+  EXPECT_EQ(loader_.BuildList().size(), 2u);  // the list as such still reads
 }
 
 TEST_F(PrefabScene, FailedInstantiateThrowsAndLeavesNothingAwake) {

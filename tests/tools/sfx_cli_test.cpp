@@ -82,6 +82,12 @@ TEST_F(SfxCli, FileProblemsFailWithoutWriting) {
   fs::path wav = dir_ / "blocker" / "good.wav";
   EXPECT_EQ(run({recipe.string(), wav.string()}), 1);
   EXPECT_EQ(err_.str().rfind(wav.string() + ": cannot write", 0), 0u) << err_.str();
+
+  // A recipe far too large is refused before it is read (sparse: it takes no disk).
+  fs::path huge = write("huge.sfx", "[song]\n");
+  fs::resize_file(huge, std::uintmax_t{2} << 30);
+  EXPECT_EQ(run({"--info", huge.string()}), 1);
+  EXPECT_EQ(err_.str(), huge.string() + ": 2147483648 bytes, over the 1 MB a recipe may hold\n");
 }
 
 TEST_F(SfxCli, ClippingWarnsButStillWrites) {

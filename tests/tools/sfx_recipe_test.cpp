@@ -190,6 +190,11 @@ const ErrorCase kErrors[] = {
     {NOTES "[c4 e:4]\n", 3, "bad chord note 'e:4'"},
     {"[song]\nlength = 1s\n" NOTES "\nc4:1 c4\n", 6, "note starts at 2 s, after the sound ends"},
     {"[voice v]\nwave = sine\n", 2, "no [track VOICE] sections"},
+    // Recipes that would take all memory to render.
+    {NOTES "c4:601s\n", 3, "bad duration '601s' in 'c4:601s' (seconds above 0, at most 600)"},
+    {NOTES "c4:300s+300s+300s\n", 3, "a note lasts 900 s, past the 600 s a sound may last"},
+    {NOTES "c4\nd:500s\ne:500s\n", 5, "the sound would last 1000"},
+    {NOTES "(((c4 d)*999)*999)\n", 3, "repeats make more than 100000 notes in one track"},
 };
 
 #undef NOTES
@@ -206,6 +211,22 @@ TEST(SfxNotation, MistakesNameFileAndLine) {
       EXPECT_EQ(msg.rfind(where, 0), 0u) << msg;
       EXPECT_NE(msg.find(c.says), std::string::npos) << msg;
       EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    }
+  }
+}
+
+// A number of 100,000 digits is quoted cut short, so the error stays a line a person reads.
+TEST(SfxNotation, AHugeNumberIsQuotedShort) {
+  const std::string digits(100000, '9');
+  for (const std::string& text : {"[song]\nlength = " + digits + "\n[voice v]\n[track v]\nc4\n",
+                                  "[voice v]\n[track v]\nc4:" + digits + "s\n"}) {
+    try {
+      parseRecipe(text, "t.sfx");
+      ADD_FAILURE() << "parsed without an error";
+    } catch (const RecipeError& e) {
+      const std::string msg = e.what();
+      EXPECT_LT(msg.size(), 250u) << msg;
+      EXPECT_NE(msg.find("(100000 characters)"), std::string::npos) << msg;
     }
   }
 }

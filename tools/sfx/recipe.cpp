@@ -75,6 +75,19 @@ std::string fmt(double v) {
   return o.str();
 }
 
+// No sound lasts longer than this (the longest music loop is well under a minute), and no
+// track holds more notes: what lies beyond is a typo that would take all memory to render.
+constexpr double kMaxSeconds = 600;
+constexpr std::size_t kMaxNotes = 100000;
+constexpr std::uintmax_t kMaxRecipeBytes = std::uintmax_t{1} << 20;
+
+// A word as messages quote it: a 100,000-digit number is cut, so the line stays one line.
+std::string shown(std::string_view w) {
+  constexpr std::size_t kMax = 40;
+  if (w.size() <= kMax) return std::string(w);
+  return std::string(w.substr(0, kMax)) + "... (" + std::to_string(w.size()) + " characters)";
+}
+
 // Reads a pitch at w[i]: a letter a-g, an optional # or b, an optional one-digit octave. A
 // missing octave repeats the last one written, so runs of notes stay short.
 bool parsePitch(std::string_view w, std::size_t& i, int& octave, int& key) {
@@ -238,7 +251,7 @@ class Parser {
       char* e = nullptr;
       double v = std::strtod(b, &e);
       if (w.empty() || e != b + w.size() || !std::isfinite(v)) {
-        p_->fail(line_, "bad " + std::string(what) + " '" + w + "' in '" + key_ + "'");
+        p_->fail(line_, "bad " + std::string(what) + " '" + shown(w) + "' in '" + key_ + "'");
       }
       return v;
     }
@@ -340,6 +353,11 @@ class Parser::Sequence {
       p_.fail(open.line,
               "repeated group has bar lines but is " + fmt(len) + " beats long, not whole bars");
     }
+    if (events.size() > kMaxNotes ||
+        (last - first) * static_cast<std::size_t>(repeat_ - 1) > kMaxNotes - events.size()) {
+      p_.fail(open.line,
+              "repeats make more than " + std::to_string(kMaxNotes) + " notes in one track");
+    }
     for (int k = 1; k < repeat_; ++k) {
       for (std::size_t e = first; e < last; ++e) {
         Event copy = events[e];
@@ -436,8 +454,9 @@ class Parser::Sequence {
         ++i;
         char* end = nullptr;
         double sec = std::strtod(num.c_str(), &end);
-        if (num.empty() || *end != '\0' || sec <= 0) {
-          p_.fail(line, "bad duration '" + num + "s' in '" + shown + "'");
+        if (num.empty() || *end != '\0' || !(sec > 0 && sec <= kMaxSeconds)) {
+          p_.fail(line, "bad duration '" + lg::sfx::shown(num) + "s' in '" + lg::sfx::shown(shown) +
+                            "' (seconds above 0, at most " + fmt(kMaxSeconds) + ")");
         }
         beats += sec / p_.secondsPerBeat();
       } else {
@@ -544,6 +563,12 @@ double echoTail(const Voice& v) {
 
 void Parser::finish(int lastLine) {
   if (trackEnds_.empty()) fail(lastLine, "recipe has no [track VOICE] sections");
+  for (const Note& n : recipe_.notes) {
+    if (n.gate > kMaxSeconds) {
+      fail(n.line, "a note lasts " + fmt(n.gate) + " s, past the " + fmt(kMaxSeconds) +
+                       " s a sound may last");
+    }
+  }
   if (recipe_.length > 0) {
     for (const Note& n : recipe_.notes) {
       if (n.start > recipe_.length - 1e-6) {
@@ -561,6 +586,19 @@ void Parser::finish(int lastLine) {
     }
   }
   if (end <= 0) fail(lastLine, "recipe is empty: its tracks hold no notes or rests");
+  if (end > kMaxSeconds) {
+    // Name the note that rings longest, else the tracks run long with rests.
+    int line = lastLine;
+    double latest = 0;
+    for (const Note& n : recipe_.notes) {
+      if (n.start + n.gate > latest) {
+        latest = n.start + n.gate;
+        line = n.line;
+      }
+    }
+    fail(line, "the sound would last " + fmt(end) + " s, past the " + fmt(kMaxSeconds) +
+                   " s a sound may last");
+  }
   recipe_.length = end;
 }
 
@@ -822,6 +860,15 @@ Recipe parseRecipe(std::string_view text, const std::string& file) {
 }
 
 Recipe loadRecipe(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec);
+      !ec && size > kMaxRecipeBytes) {
+    throw RecipeError(path.string() + ": " + std::to_string(size) + " bytes, over the 1 MB a " +
+                      "recipe may hold");
+  }
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    throw RecipeError(path.string() + ": not a file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RecipeError(path.string() + ": cannot read recipe");
   std::ostringstream text;

@@ -50,20 +50,41 @@ Engine::Engine(EngineConfig config) : config_(config) {
 Engine::~Engine() {
   g_current = this;
   detail::g_slots = &slots_;
-  for (auto& rec : sequences_) rec->stopped = true;
-  CleanSequences();
-  std::vector<GameObject*> roots;
-  for (auto* go : objects_) {
-    if (!go->transform().parent() && !go->destroying_) roots.push_back(go);
+  try {
+    for (auto& rec : sequences_) rec->stopped = true;
+    CleanSequences();
+    std::vector<GameObject*> roots;
+    for (auto* go : objects_) {
+      if (!go->transform().parent() && !go->destroying_) roots.push_back(go);
+    }
+    // Callbacks for every tree first, then one pass frees them all.
+    for (auto* go : roots) DestroyNow(*go);
+    CompactLists();
+    CleanSequences();
+  } catch (...) {
+    // The engine often goes down because something failed (memory ran out, a component
+    // threw): a callback that fails again here must not end the program before the first
+    // error's line is out. What is left is freed without further callbacks.
+    FreeWithoutCallbacks();
   }
-  // Callbacks for every tree first, then one pass frees them all.
-  for (auto* go : roots) DestroyNow(*go);
-  CompactLists();
-  CleanSequences();
   moduleCache_.clear();
   modules_.clear();
   g_current = previous_;
   detail::g_slots = previous_ ? &previous_->slots_ : nullptr;
+}
+
+void Engine::FreeWithoutCallbacks() noexcept {
+  for (auto& rec : sequences_) {
+    if (rec->handle && !rec->running) rec->handle.destroy();
+  }
+  sequences_.clear();
+  // Every object not yet freed is still linked, the destroyed ones waiting in dead_ too.
+  while (GameObject* go = objects_.first_) {
+    Unlink(go);
+    delete go;
+  }
+  dead_.clear();
+  trimmed_.clear();
 }
 
 void Engine::Register(Object& o) {

@@ -229,6 +229,7 @@ class Engine {
   void RefreshActive(GameObject& go, bool parentActive);
   void EnableComponent(Component& c, bool on);
   void DestroyNow(GameObject& go);
+  void FreeWithoutCallbacks() noexcept;  // teardown's last resort: frees every object
   void DestroyComponentNow(Component& c);
   void ProcessInvokes();
   void ResumeSequences(int kind);

@@ -132,6 +132,11 @@ void ParseParameters(const Json& list, AnimatorController& c, ReadContext& ctx) 
   }
 }
 
+// Far above any real clip (ours have at most 8), and what keeps a clip's per-frame look-up
+// and its sprites' memory small.
+constexpr size_t kMaxFramesPerClip = 1024;
+constexpr size_t kMaxKeysPerCurve = 1024;
+
 void ParseFrames(const Json& list, AnimatorState& s, ReadContext& ctx) {
   for (size_t i = 0; i < list.size(); ++i) {
     ctx.Push("frames");
@@ -143,6 +148,11 @@ void ParseFrames(const Json& list, AnimatorState& s, ReadContext& ctx) {
     if (!ReadMember(fj, "sprites", f.sprites, ctx) || f.sprites.empty()) {
       ctx.Push("sprites");
       ctx.Fail("needs at least one sprite name");
+    }
+    if (f.sprites.size() > kMaxFramesPerClip) {
+      ctx.Push("sprites");
+      ctx.Fail("holds at most " + std::to_string(kMaxFramesPerClip) + " frames, got " +
+               std::to_string(f.sprites.size()));
     }
     for (size_t k = 0; k < f.sprites.size(); ++k) {
       if (!f.sprites[k]) {
@@ -185,6 +195,10 @@ void ParseCurves(const Json& list, AnimatorState& s, ReadContext& ctx) {
     auto kit = cj.find("keys");
     if (kit == cj.end() || !kit->is_array() || kit->empty()) {
       ctx.Fail("expected a list of [time, value] pairs");
+    }
+    if (kit->size() > kMaxKeysPerCurve) {
+      ctx.Fail("holds at most " + std::to_string(kMaxKeysPerCurve) + " keys, got " +
+               std::to_string(kit->size()));
     }
     for (size_t k = 0; k < kit->size(); ++k) {
       ctx.PushIndex(k);

@@ -68,10 +68,10 @@ bool SceneLoader::Exists(std::string_view name) const {
   return db_.Find("scenes", name, {kSceneExt}).has_value();
 }
 
-std::vector<std::string> SceneLoader::ReadBuildList() const {
+std::vector<std::string> SceneLoader::ReadNames(std::string& display) const {
   auto path = db_.Find("scenes", "build", {".json"});
   if (!path) throw AssetError("assets/scenes/build.json: not found in any asset folder");
-  std::string display = AssetDatabase::Display(*path);
+  display = AssetDatabase::Display(*path);
   Json j = ReadAssetJson(*path, display);
   ReadContext ctx;
   ctx.file = display;
@@ -80,10 +80,26 @@ std::vector<std::string> SceneLoader::ReadBuildList() const {
   return names;
 }
 
+std::string SceneLoader::MissingEntry(const std::vector<std::string>& names, size_t i,
+                                      const std::string& display) {
+  return display + ": entry " + std::to_string(i) + " `" + names[i] + "`: no scenes/" + names[i] +
+         std::string(kSceneExt) + " in any asset folder";
+}
+
+std::vector<std::string> SceneLoader::ReadBuildList() const {
+  std::string display;
+  std::vector<std::string> names = ReadNames(display);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!Exists(names[i])) throw AssetError(MissingEntry(names, i, display));
+  }
+  return names;
+}
+
 std::vector<std::string> SceneLoader::BuildList() const {
   if (!db_.Find("scenes", "build", {".json"})) return {};
   try {
-    return ReadBuildList();
+    std::string display;
+    return ReadNames(display);
   } catch (const AssetError& e) {
     Log::Write(e.what());
     return {};
@@ -98,7 +114,20 @@ SceneLoader::Parsed SceneLoader::Parse(std::string_view name) const {
     out.file = path.string();
   } else {
     auto found = db_.Find("scenes", name, {kSceneExt});
-    if (!found) throw AssetError("scene `" + std::string(name) + "` not found");
+    if (!found) {
+      // A scene the build list promises is the list's fault: name it and the entry.
+      std::string display;
+      std::vector<std::string> names;
+      try {
+        if (db_.Find("scenes", "build", {".json"})) names = ReadNames(display);
+      } catch (const AssetError&) {
+      }
+      auto at = std::find(names.begin(), names.end(), name);
+      if (at != names.end()) {
+        throw AssetError(MissingEntry(names, static_cast<size_t>(at - names.begin()), display));
+      }
+      throw AssetError("scene `" + std::string(name) + "` not found");
+    }
     path = *found;
     out.file = AssetDatabase::Display(path);
   }

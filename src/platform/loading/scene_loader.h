@@ -30,7 +30,8 @@ class SceneLoader : public SceneSource {
   bool Exists(std::string_view name) const override;
   // build.json's list; a missing or unreadable list is empty (an unreadable one is logged).
   std::vector<std::string> BuildList() const override;
-  // The same, throwing AssetError when build.json is missing or malformed.
+  // The same, throwing AssetError when build.json is missing or malformed or lists a scene
+  // that no asset folder has (naming the entry).
   std::vector<std::string> ReadBuildList() const;
   // Builds every object without waking it; on any error destroys what it built and throws.
   void Instantiate(std::string_view name, Engine& engine) override;
@@ -42,6 +43,9 @@ class SceneLoader : public SceneSource {
     Json json;
   };
   Parsed Parse(std::string_view name) const;
+  std::vector<std::string> ReadNames(std::string& display) const;
+  static std::string MissingEntry(const std::vector<std::string>& names, size_t i,
+                                  const std::string& display);
 
   AssetDatabase& db_;
   std::map<std::string, std::filesystem::path, std::less<>> extra_;
