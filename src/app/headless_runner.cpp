@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "app/auto_player.h"
 #include "app/dump.h"
@@ -59,8 +60,9 @@ struct Run {
 
   void Shoot() {
     shotTaken = true;
-    if (!CaptureScreenshot(o.screenshot))
-      Check("screenshot " + o.screenshot + ": not written (see the log)");
+    if (std::string why = CaptureScreenshot(o.screenshot); !why.empty()) {
+      Check("screenshot " + o.screenshot + ": " + why + "; not written");
+    }
   }
 
   void Check(const std::string& why) {
@@ -169,6 +171,8 @@ int RunHeadless(const Options& o) {
     return Fail(e.what(), 2);
   } catch (const AssetError& e) {
     return Fail(e.what(), 1);
+  } catch (const std::bad_alloc&) {
+    return Fail("run failed: out of memory", 1);
   } catch (const std::exception& e) {
     return Fail(std::string("run failed: ") + e.what(), 1);
   }

@@ -97,6 +97,10 @@ std::vector<ScriptAction> ParseInputScript(std::string_view text, const std::str
     if (!ToNumber(timeWord, time) || time < 0) {
       fail("expected a time in seconds >= 0, got `" + timeWord + "`");
     }
+    if (time > kMaxRunSeconds) {
+      fail("time " + timeWord + " s is past a simulated day (" +
+           std::to_string(static_cast<int>(kMaxRunSeconds)) + " s)");
+    }
     if (!(words >> name)) fail("missing action after the time");
     const Action* action = nullptr;
     for (const auto& a : kActions) {
@@ -156,8 +160,9 @@ std::vector<ScriptAction> LoadInputScript(const std::string& file) {
   if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
     throw ScriptError(file + ": not a file (a folder, device or pipe is no input script)");
   }
-  auto text = AssetDatabase::ReadFile(file);
-  if (!text) throw ScriptError(file + ": cannot be read");
+  std::string why;
+  auto text = AssetDatabase::ReadWhole(file, kScriptLimit, why);
+  if (!text) throw ScriptError(file + ": " + why);
   return ParseInputScript(*text, file);
 }
 

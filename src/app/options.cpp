@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/core/parse_number.h"
@@ -12,11 +13,18 @@ namespace {
 
 constexpr double kMinStep = 1e-4;
 
+// `what` is a time: "1e308 s", "1000000000 steps of 0.0166667 s".
+OptionError PastADay(const std::string& opt, const std::string& what) {
+  return OptionError(opt + ": " + what + " is past a simulated day (" +
+                     std::to_string(static_cast<int>(kMaxRunSeconds)) + " s)");
+}
+
 double ParseSeconds(const std::string& opt, const std::string& v) {
   double out = 0;
   if (!lg::ParseNumber(v, out) || out < 0) {
     throw OptionError(opt + ": expected seconds (a number >= 0), got `" + v + "`");
   }
+  if (out > kMaxRunSeconds) throw PastADay(opt, v + " s");
   return out;
 }
 
@@ -50,6 +58,12 @@ double ParseStep(const std::string& v) {
                     : number(text.substr(0, slash)) / number(text.substr(slash + 1));
   if (!(step >= kMinStep && step <= 1)) throw bad();
   return step;
+}
+
+std::string FormatStep(double dt) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", dt);
+  return buf;
 }
 
 }  // namespace
@@ -127,6 +141,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
              r2.ptr == v.data() + v.size() && w > 0 && h > 0;
       }
       if (!ok) throw OptionError("--size: expected WIDTHxHEIGHT in pixels, got `" + v + "`");
+      if (w > kMaxScreenSide || h > kMaxScreenSide) {
+        throw OptionError("--size: " + v + " is larger than " + std::to_string(kMaxScreenSide) +
+                          " pixels on a side");
+      }
       o.width = w;
       o.height = h;
     } else {
@@ -134,6 +152,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.frames && o.until) throw OptionError("--frames and --until exclude each other");
+  if (o.frames && static_cast<double>(*o.frames) * o.dt > kMaxRunSeconds) {
+    throw PastADay("--frames", std::to_string(*o.frames) + " steps of " + FormatStep(o.dt) + " s");
+  }
   if (o.autoplay && !o.headless) throw OptionError("--autoplay needs --headless");
   if (!o.dumpAt.empty() && o.dump.empty()) throw OptionError("--dump-at needs --dump FILE");
   if (!o.dumpAt.empty() && !o.headless) {

@@ -13,6 +13,11 @@
 
 namespace app {
 
+// No run goes past a simulated day, and no screen is larger than this on a side: a time or a
+// size beyond them is a typo, not a run (a day of steps at 1/60 s takes minutes headless).
+inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
+inline constexpr int kMaxScreenSide = 8192;
+
 struct Options {
   bool headless = false;
   bool help = false;

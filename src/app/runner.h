@@ -19,9 +19,9 @@ namespace app {
 int RunHeadless(const Options& options);
 int RunWindow(const Options& options);  // window_runner.cpp (the SDL backend)
 
-// Saves the current frame as a PNG; false (and a log line) when the backend cannot.
+// Saves the current frame as a PNG, whole or not at all; empty on success, else why not.
 // Provided by the SDL backend (screenshot.cpp).
-bool CaptureScreenshot(const std::string& file);
+std::string CaptureScreenshot(const std::string& file);
 
 // ---- start-up shared by both runners; each step throws StartupError (exit status 1 or 2) --
 

@@ -4,6 +4,6 @@
 
 namespace app {
 
-bool CaptureScreenshot(const std::string& file) { return lg::sdl::SaveScreenshotPng(file); }
+std::string CaptureScreenshot(const std::string& file) { return lg::sdl::SaveScreenshotPng(file); }
 
 }  // namespace app

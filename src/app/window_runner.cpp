@@ -3,6 +3,7 @@
 // browser build can drive it (emscripten_set_main_loop) instead of the while loop below.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -121,10 +122,13 @@ int RunWindow(const Options& options) {
     }
     return 0;
   } catch (const StartupError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "lawnguard: %s\n", e.what());
     return e.status;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "lawnguard: out of memory\n");
+    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "lawnguard: %s\n", e.what());
     return 1;
   }
 }

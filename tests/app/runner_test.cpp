@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,11 @@ TEST_P(RunnerExit, StatusAndOneLineReason) {
   Put("bad-time.txt", "soon press 1 2\n");
   Put("bad-args.txt", "0 press 1\n");
   Put("bad-utf8.txt", "0 key M\n1 press-ui Canvas/\xff\xfe\n");
+  Put("late.txt", "0 key M\n1e30 key M\n");
+  for (const char* huge : {"huge.txt", "huge.json"}) {
+    Put(huge, "{");
+    fs::resize_file(At(huge), std::uintmax_t{1} << 30);  // sparse: takes no disk
+  }
   fs::create_directories(At("a-folder"));
   ::mkfifo(At("a-pipe").c_str(), 0644);
   std::vector<std::string> args;
@@ -212,6 +218,8 @@ TEST_P(RunnerExit, StatusAndOneLineReason) {
   Result r = Run(args);
   EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
   if (!c.lastLine) return;
+  // The reason is the only line: nothing said twice, nothing before it.
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << "\n" << r.err;
   std::string want = c.lastLine, got = r.lastLine();
   for (size_t at; (at = want.find('@')) != std::string::npos;) {
     want.replace(at, 1, dir_.string() + "/");
@@ -293,6 +301,46 @@ const ExitCase kExits[] = {
      2,
      "lawnguard: --screenshot @a-folder: is a folder, not a file; left alone"},
     {"step as a fraction", {"--dt", "1/60", "--frames", "2"}, 0, nullptr},
+    // Times and sizes no run can reach.
+    {"a billion steps",
+     {"--frames", "1000000000"},
+     2,
+     "lawnguard: --frames: 1000000000 steps of 0.0166667 s is past a simulated day (86400 s) "
+     "(see --help)"},
+    {"until the end of time",
+     {"--until", "1e308"},
+     2,
+     "lawnguard: --until: 1e308 s is past a simulated day (86400 s) (see --help)"},
+    {"a dump after a day",
+     {"--dump", "@d.json", "--dump-at", "1e308"},
+     2,
+     "lawnguard: --dump-at: 1e308 s is past a simulated day (86400 s) (see --help)"},
+    {"a screenshot after a day",
+     {"--screenshot", "@s.png", "--screenshot-at", "86401"},
+     2,
+     "lawnguard: --screenshot-at: 86401 s is past a simulated day (86400 s) (see --help)"},
+    {"a script line after a day",
+     {"--input", "@late.txt"},
+     2,
+     "lawnguard: @late.txt:2: time 1e30 s is past a simulated day (86400 s)"},
+    {"a screen larger than any",
+     {"--size", "16384x16384"},
+     2,
+     "lawnguard: --size: 16384x16384 is larger than 8192 pixels on a side (see --help)"},
+    {"a screen one pixel too tall",
+     {"--size", "1280x8193"},
+     2,
+     "lawnguard: --size: 1280x8193 is larger than 8192 pixels on a side (see --help)"},
+    {"the largest screen", {"--size", "8192x16", "--frames", "1"}, 0, nullptr},
+    // Files too large to be what they claim, refused before a byte is read.
+    {"a huge input script",
+     {"--input", "@huge.txt"},
+     2,
+     "lawnguard: @huge.txt: is 1 GB, over the 4 MB limit for an input script"},
+    {"a huge save",
+     {"--store", "@huge.json", "--frames", "1"},
+     2,
+     "lawnguard: --store @huge.json: is 1 GB, over the 1 MB limit for a save; left alone"},
     {"vanishing step",
      {"--dt", "1e-40", "--until", "1"},
      2,

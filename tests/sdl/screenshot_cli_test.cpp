@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -102,6 +103,37 @@ TEST_F(ScreenshotCli, TheDumpCarriesTheLastFramesFiguresInAWindowAsInAScreenshot
   EXPECT_EQ(shot["render"], expected);
   EXPECT_EQ(window["render"], expected);
   EXPECT_FALSE(none.contains("render"));
+}
+
+// A full disk: the shell's file-size limit of 0 makes every write to a file fail, as a full
+// disk does (the signal it would send is ignored, so the write returns the error). The run
+// says so in one line and fails; an older screenshot stays whole, and nothing is left beside.
+TEST_F(ScreenshotCli, AWriteThatFailsSaysSoAndKeepsTheOldPicture) {
+  const fs::path png = dir_ / "shot.png", fresh = dir_ / "fresh.png";
+  auto run = [&](const fs::path& file, bool full) {
+    const std::string game = std::string(LAWNGUARD_BINARY) + " --headless --assets " +
+                             dir_.string() + " --scene ShotTest --size 640x360 --screenshot " +
+                             file.string() + " --screenshot-at 0.1";
+    // Its output goes through a pipe, which the limit does not touch.
+    const std::string cmd = "(" + std::string(full ? "trap '' XFSZ; ulimit -f 0; " : "") + game +
+                            "; echo \"status $?\") 2>&1 | cat > " + (dir_ / "out.txt").string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir_ / "out.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_EQ(run(png, false), "status 0\n");
+  std::ifstream in(png, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(before.size(), 0u);
+
+  for (const fs::path& file : {png, fresh}) {
+    EXPECT_EQ(run(file, true), "lawnguard: screenshot " + file.string() +
+                                   ": cannot write: File too large; not written\nstatus 1\n");
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  }
+  std::ifstream again(png, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+  EXPECT_FALSE(fs::exists(fresh));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ class SdlDraw : public ::testing::Test {
   sdl::Image Shoot() {
     engine_.Step();
     const std::string file = (dir_ / "shot.png").string();
-    EXPECT_TRUE(sdl::SaveScreenshotPng(file));
+    EXPECT_EQ(sdl::SaveScreenshotPng(file), "");
     sdl::Image img;
     EXPECT_TRUE(sdl::LoadImage(file, img));
     return img;

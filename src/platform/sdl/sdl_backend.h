@@ -48,8 +48,9 @@ class Window {
 };
 
 // Draws the current engine's frame with SDL's software renderer into an image of lg::Screen's
-// size and saves it as PNG. Needs no window or display.
-bool SaveScreenshotPng(const std::string& file);
+// size and saves it as PNG, written whole or not at all (a temporary file renamed over the
+// old one). Needs no window or display. Empty on success, else why not.
+std::string SaveScreenshotPng(const std::string& file);
 
 // A drawing target for benchmarks and tools: the software renderer over an RGBA image, or an
 // accelerated renderer on a hidden window. Draws the current engine's frame.

@@ -6,25 +6,65 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/log.h"
 #include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_draw.h"
+#include "platform/storage/file_write.h"
 
 namespace lg::sdl {
 
-bool SaveScreenshotPng(const std::string& file) {
+namespace {
+
+// An SDL stream that collects what is written into a string, so the PNG can be written like
+// a save: whole, to a temporary file, then renamed over the old one.
+struct MemoryOut {
+  std::string bytes;
+  size_t at = 0;
+};
+
+SDL_RWops* OpenMemoryOut(MemoryOut& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<MemoryOut*>(c->hidden.unknown.data1)->bytes.size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    auto& m = *static_cast<MemoryOut*>(c->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
+                                                : static_cast<Sint64>(m.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    m.at = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(m.at);
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+    auto& m = *static_cast<MemoryOut*>(c->hidden.unknown.data1);
+    const size_t n = size * num;
+    if (m.bytes.size() < m.at + n) m.bytes.resize(m.at + n);
+    std::memcpy(m.bytes.data() + m.at, p, n);
+    m.at += n;
+    return num;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+std::string SaveScreenshotPng(const std::string& file) {
   const int w = Screen::width(), h = Screen::height();
-  if (w <= 0 || h <= 0) {
-    Log::Write("screenshot: the screen has no size");
-    return false;
-  }
+  if (w <= 0 || h <= 0) return "the screen has no size";
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log::Write(std::string("screenshot: ") + SDL_GetError());
-    return false;
-  }
-  bool ok = false;
+  if (!surface)
+    return std::string("no picture of ") + std::to_string(w) + "x" + std::to_string(h) + ": " +
+           SDL_GetError();
+  std::string why;
   if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     {
@@ -33,13 +73,20 @@ bool SaveScreenshotPng(const std::string& file) {
     }
     SDL_RenderPresent(r);
     SDL_DestroyRenderer(r);
-    ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) Log::Write("screenshot: cannot write " + file + ": " + IMG_GetError());
+    MemoryOut png;
+    SDL_RWops* out = OpenMemoryOut(png);
+    if (!out || IMG_SavePNG_RW(surface, out, 1) != 0 || png.bytes.empty()) {
+      why = std::string("cannot encode the PNG: ") + IMG_GetError();
+    } else {
+      // On failure the old picture, if any, is still whole: the new one went to a temporary
+      // file beside it.
+      why = WriteFileAtomically(file, png.bytes);
+    }
   } else {
-    Log::Write(std::string("screenshot: no software renderer: ") + SDL_GetError());
+    why = std::string("no software renderer: ") + SDL_GetError();
   }
   SDL_FreeSurface(surface);
-  return ok;
+  return why;
 }
 
 std::array<int, 4> Image::At(int x, int y) const {
