@@ -101,7 +101,10 @@ int RunWindow(const Options& options) {
       settings.height = options.height;
     }
     lg::sdl::Window window;
-    if (!window.Open(settings)) return 1;
+    if (std::string why = window.Open(settings); !why.empty()) {
+      std::fprintf(stderr, "lawnguard: %s\n", why.c_str());
+      return 1;
+    }
     lg::SceneLoader loader;
     LoadFirstScene(engine, loader, options);
     WindowLoop loop(engine, window, options);

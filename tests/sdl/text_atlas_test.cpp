@@ -97,7 +97,7 @@ TEST_F(TextAtlas, SpritesTextsAndFillsInterleavedInDrawOrderTakeOneDrawCall) {
   label->AddComponent<RectTransform>()->size = {100, 40};
   label->AddComponent<Text>()->text = "菜单";
   engine_.Step();
-  ASSERT_TRUE(sdl::SaveScreenshotPng((dir_ / "shot.png").string()));
+  ASSERT_EQ(sdl::SaveScreenshotPng((dir_ / "shot.png").string()), "");
   const auto& frame = RenderWorld::Get()->lastFrame;
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->drawCalls, 1);

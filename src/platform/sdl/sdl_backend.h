@@ -24,7 +24,8 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  bool Open(const WindowSettings& settings);  // false with a log line when no window can be made
+  // Empty once the window is open, else why none can be made ("cannot open a window: …").
+  std::string Open(const WindowSettings& settings);
   void Close();
 
   // Polls SDL events: pointer and keys are queued for the engine's next input step; window

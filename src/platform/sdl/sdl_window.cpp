@@ -49,7 +49,7 @@ struct Window::Impl {
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() { Close(); }
 
-bool Window::Open(const WindowSettings& settings) {
+std::string Window::Open(const WindowSettings& settings) {
   Impl& m = *impl_;
   // Touch and mouse each arrive once: we drop SDL's synthesised copies ourselves, and keep the
   // hints that make them so, explicitly, on every platform.
@@ -57,16 +57,12 @@ bool Window::Open(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Write(std::string("cannot start SDL video: ") + SDL_GetError());
-    return false;
+    return std::string("cannot start SDL video: ") + SDL_GetError();
   }
   m.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!m.window) {
-    Log::Write(std::string("cannot open a window: ") + SDL_GetError());
-    return false;
-  }
+  if (!m.window) return std::string("cannot open a window: ") + SDL_GetError();
   m.renderer =
       SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!m.renderer) {
@@ -74,10 +70,7 @@ bool Window::Open(const WindowSettings& settings) {
                "); drawing in software");
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!m.renderer) {
-    Log::Write(std::string("cannot create a renderer: ") + SDL_GetError());
-    return false;
-  }
+  if (!m.renderer) return std::string("cannot create a renderer: ") + SDL_GetError();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(m.renderer, &info);
   m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -94,7 +87,7 @@ bool Window::Open(const WindowSettings& settings) {
       a->SetDevice(m.audio.get());
     }
   }
-  return true;
+  return {};
 }
 
 void Window::Close() {
