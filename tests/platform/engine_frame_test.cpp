@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,16 @@ class GuiProbe : public Component {
 };
 LG_REGISTER_COMPONENT(GuiProbe);
 
+// Fails while it is torn down, as a callback does when memory has run out; counts its frees.
+int g_freed = 0;
+class FailsOnDestroy : public Component {
+  LG_COMPONENT(FailsOnDestroy)
+ public:
+  ~FailsOnDestroy() override { ++g_freed; }
+  void OnDestroy() override { throw std::bad_alloc(); }
+};
+LG_REGISTER_COMPONENT(FailsOnDestroy);
+
 class EngineFrame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,6 +112,32 @@ class EngineFrame : public ::testing::Test {
   }
   Engine engine{EngineConfig{0.01, 7}};
 };
+
+// An engine goes down after a failure too, and then must not fail again: a callback that
+// throws in teardown ends nothing but itself, and every object and sequence is still freed
+// (the asan build's leak check sees the rest).
+TEST_F(EngineFrame, TeardownOutlivesACallbackThatThrowsAndFreesEverything) {
+  g_freed = 0;
+  {
+    Engine inner{EngineConfig{0.01, 7}};
+    for (const char* name : {"first", "second"}) {
+      GameObject* parent = inner.CreateObject(name);
+      GameObject* child = inner.CreateObject(std::string(name) + "/child");
+      child->transform().SetParent(parent);
+      for (GameObject* go : {parent, child}) {
+        inner.AddComponentRaw(*go, FailsOnDestroy::StaticType());
+        auto* p = static_cast<Probe*>(inner.AddComponentRaw(*go, Probe::StaticType()));
+        inner.Awaken(*go);
+        p->StartSequence(p->Forever());
+      }
+    }
+    inner.Step();
+  }
+  EXPECT_EQ(g_freed, 4);
+  Make("after");  // the outer engine is current again
+  engine.Step();
+  EXPECT_TRUE(Traced("after.Update"));
+}
 
 TEST_F(EngineFrame, LifecycleRunsAwakeEnableStartUpdateInOrder) {
   Make("a");
