@@ -114,7 +114,7 @@ TEST_F(BuiltRaster, TheGameDrawsTheBuildsPictureUnlessAnSvgIsLaidOverIt) {
     engine.CreateObject("tile")->AddComponent<SpriteRenderer>()->sprite = Sprite::Load("tile");
     engine.Step();
     const std::string file = (dir_ / "shot.png").string();
-    ASSERT_TRUE(sdl::SaveScreenshotPng(file));
+    ASSERT_EQ(sdl::SaveScreenshotPng(file), "");
     sdl::Image img;
     ASSERT_TRUE(sdl::LoadImage(file, img));
     EXPECT_EQ(img.At(640, 360), c.centre);
