@@ -260,3 +260,44 @@ TEST_F(SdlDraw, GiantQuadsDrawOnlyWhatIsOnScreen) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// A background bigger than the screen hides what a taller screen would see around it: what
+// lies under it is neither drawn nor loaded, unless the cover shows through or leaves a part
+// of the screen open.
+TEST_F(SdlDraw, WhatAnOpaquePictureCoveringTheScreenHidesIsNeitherDrawnNorLoaded) {
+  struct Case {
+    const char* what;
+    float scale;  // of the 1×1 cover; the view is 10.7×6 units
+    float alpha;
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"covering the screen", 20, 1, true},
+      {"see-through", 20, 0.5f, false},
+      {"smaller than the screen", 5, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AssetDatabase::Instance().SetFolders({LAWNGUARD_GENERATED_ASSETS, dir_});  // fresh sprites
+    SpriteRenderer* under = AddSprite("red", {0, 0, 0});
+    SpriteRenderer* cover = AddSprite("green", {0, 0, 0});
+    cover->sortingOrder = 1;
+    cover->transform().localScale = {c.scale, c.scale, 1};
+    cover->color.a = c.alpha;
+    engine_.Step();
+    auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 640, 360);
+    ASSERT_TRUE(target);
+    target->DrawFrame();
+    EXPECT_EQ(target->quads(), c.hidden ? 1 : 2);
+    EXPECT_EQ(under->sprite->texture == nullptr, c.hidden);
+    target.reset();
+    engine_.DestroyImmediate(&under->gameObject());
+    engine_.DestroyImmediate(&cover->gameObject());
+  }
+}
+
+}  // namespace
+}  // namespace lg

@@ -10,6 +10,7 @@ namespace lg::sdl {
 namespace {
 constexpr int kPageSide = 2048;
 constexpr int kBorder = 2;
+constexpr int kClearRows = 64;
 }  // namespace
 
 Atlas::~Atlas() {
@@ -35,20 +36,24 @@ bool Atlas::Pack(SDL_Surface* surface, AtlasImage& out) {
     }
   }
   if (!page) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
     if (!t) {
       Log::Write(std::string("cannot make an atlas page: ") + SDL_GetError());
       return false;
     }
-    const std::vector<Uint32> clear(static_cast<size_t>(kPageSide) * kPageSide, 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), kPageSide * 4);
+    // Cleared a strip at a time: a whole page of zeros would double its memory for a moment.
+    const std::vector<Uint32> clear(static_cast<size_t>(kPageSide) * kClearRows, 0);
+    for (int y = 0; y < kPageSide; y += kClearRows) {
+      const SDL_Rect strip{0, y, kPageSide, kClearRows};
+      SDL_UpdateTexture(t, &strip, clear.data(), kPageSide * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     pages_.push_back({t});
     page = &pages_.back();
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
   if (!argb) return false;
   std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
   SDL_LockSurface(argb);
@@ -79,7 +84,7 @@ const AtlasImage& Atlas::White() {
   if (whiteTried_) return white_;
   whiteTried_ = true;
   constexpr int kSide = 4;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, kPageFormat);
   if (!s) return white_;
   SDL_FillRect(s, nullptr, 0xffffffffu);
   AtlasImage patch;

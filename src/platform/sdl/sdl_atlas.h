@@ -22,6 +22,9 @@ class Atlas {
  public:
   // Pictures up to this side share pages; larger ones (backgrounds) keep their own texture.
   static constexpr int kLargest = 1024;
+  // The byte order the build's pictures decode to (RGBA), so that a GPU driver that compiles a
+  // shader per texture format (Mesa's llvmpipe) needs one for pages and pictures alike.
+  static constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_RGBA32;
 
   explicit Atlas(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~Atlas();

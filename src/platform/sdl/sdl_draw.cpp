@@ -140,6 +140,26 @@ SDL_Texture* FrameDrawer::MakeTexture(SDL_Surface* surface, const std::string& p
   return t;
 }
 
+namespace {
+
+// Whether every pixel of the picture but its outermost rows and columns is opaque (a
+// rasterised picture may end in a part-covered column).
+bool InsideOpaque(SDL_Surface* surface) {
+  if (surface->w < 3 || surface->h < 3) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  bool opaque = true;
+  for (int y = 1; y + 1 < rgba->h && opaque; ++y) {
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 1; x + 1 < rgba->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+  }
+  SDL_FreeSurface(rgba);
+  return opaque;
+}
+
+}  // namespace
+
 FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
   auto* e = static_cast<SpriteTex*>(s.texture);
   if (!e || e->owner != renderer_) {
@@ -149,6 +169,9 @@ FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
       // The software renderer packs too, so that its frames read the textures a GPU's do.
       e->packed = atlas_.Pack(surface, e->image);
       if (!e->packed) e->image.texture = MakeTexture(surface, s.file.string());
+      e->width = surface->w;
+      e->height = surface->h;
+      e->opaque = InsideOpaque(surface);
       SDL_FreeSurface(surface);
     }
     entries_.push_back(e);
@@ -410,6 +433,38 @@ void FrameDrawer::WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Textur
 
 // ---- world
 
+bool FrameDrawer::HidesScreen(const Camera& cam, const SpriteRenderer& r) {
+  // Only a large picture can: a quick look at its size first.
+  if (r.color.a < 1 || !r.sprite || r.sprite->missing) return false;
+  const SpriteQuad q = r.Quad();
+  if (q.fill < 1) return false;
+  SDL_FPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 s = cam.WorldToScreenPoint(q.corners[i]);
+    p[i] = {s.x, static_cast<float>(outH_) - s.y};
+  }
+  // The screen's corners in the quad's own coordinates (p0 + s·e1 + t·e2), each at least
+  // `ms`, `mt` inside: linear filtering there reads only the picture's inner pixels.
+  const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+  const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+  const float det = e1x * e2y - e1y * e2x;
+  if (std::fabs(det) < 1 || std::fabs(det) < static_cast<float>(outW_) * static_cast<float>(outH_))
+    return false;
+  auto inside = [&](float ms, float mt) {
+    for (auto [x, y] : {std::pair{0, 0}, {outW_, 0}, {outW_, outH_}, {0, outH_}}) {
+      const float dx = static_cast<float>(x) - p[0].x, dy = static_cast<float>(y) - p[0].y;
+      const float s = (dx * e2y - dy * e2x) / det, t = (e1x * dy - e1y * dx) / det;
+      if (s < ms || s > 1 - ms || t < mt || t > 1 - mt) return false;
+    }
+    return true;
+  };
+  if (!inside(0, 0)) return false;
+  SpriteTexture(*r.sprite);
+  const auto* e = static_cast<const SpriteTex*>(r.sprite->texture);
+  return e && e->opaque &&
+         inside(2.0f / static_cast<float>(e->width), 2.0f / static_cast<float>(e->height));
+}
+
 void FrameDrawer::DrawSprite(const Camera& cam, const SpriteRenderer& r) {
   const SpriteQuad q = r.Quad();
   if (q.fill <= 0) return;
@@ -467,7 +522,16 @@ void FrameDrawer::Draw() {
 
   RenderWorld* world = RenderWorld::Get();
   if (world && cam) {
-    for (const DrawItem& it : world->DrawList()) {
+    const std::vector<DrawItem>& list = world->DrawList();
+    // What lies under an opaque picture that covers the whole screen (the sky and yard a
+    // background keeps for taller screens) is neither drawn nor loaded.
+    size_t first = list.size();
+    while (first > 0 && !(list[first - 1].sprite && HidesScreen(*cam, *list[first - 1].sprite))) {
+      --first;
+    }
+    if (first > 0) --first;
+    for (size_t i = first; i < list.size(); ++i) {
+      const DrawItem& it = list[i];
       if (it.sprite) {
         if (it.sprite->color.a > 0) DrawSprite(*cam, *it.sprite);
       } else if (it.text) {

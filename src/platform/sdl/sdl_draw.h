@@ -88,8 +88,13 @@ class FrameDrawer {
   struct SpriteTex {
     SDL_Renderer* owner;
     SpriteImage image;
-    bool packed;  // image.texture is an atlas page, owned by atlas_
+    bool packed;                // image.texture is an atlas page, owned by atlas_
+    int width = 0, height = 0;  // the picture's pixels
+    bool opaque = false;        // every pixel but the outermost ones (a large picture only)
   };
+  // Whether this sprite hides the whole screen under an opaque picture, so that nothing
+  // drawn before it shows (and need not be loaded).
+  bool HidesScreen(const Camera& cam, const SpriteRenderer& r);
   SDL_Texture* MakeTexture(SDL_Surface* surface, const std::string& path);
   static void MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]);
   // Counts a quad on `tex` into stats_.
