@@ -93,7 +93,7 @@ TEST_F(StageWorkflow, WavesAreReleasedAtTheirShareOfThePlayTime) {
 
 TEST_F(StageWorkflow, LargeWaveHoldsTheBarThroughItsLeadInAndTheLastShowsTheFinalLabel) {
   controller["readyTime"] = 1;
-  controller["waves"] = {OneWave(0.2f, 1, true)};
+  controller["waves"] = Json::array({OneWave(0.2f, 1, true)});
   StartWaves();
   auto* bar = GameObject::Find("ProgressBar");
   ASSERT_EQ(bar->transform().childCount(), 3);  // full, head and one flag
@@ -121,7 +121,7 @@ TEST_F(StageWorkflow, LargeWaveHoldsTheBarThroughItsLeadInAndTheLastShowsTheFina
 
 TEST_F(StageWorkflow, ClearedLawnWinsStoresTheLevelAndStaysWhenTheNextSceneIsMissing) {
   controller["readyTime"] = 1;
-  controller["waves"] = {OneWave(0, 2)};
+  controller["waves"] = Json::array({OneWave(0, 2)});
   StartWaves();
   Run(1.1);
   ASSERT_EQ(ZombieCount(), 2);
@@ -181,7 +181,7 @@ TEST_F(StageWorkflow, WrongZombieTypeSetInCodeEndsTheWavesButTheStageRunsOn) {
 }
 
 TEST_F(StageWorkflow, ZombiePastTheHouseLineLosesAndLaterPressesGoToTheMenuButton) {
-  controller["waves"] = {OneWave(0, 1)};
+  controller["waves"] = Json::array({OneWave(0, 1)});
   controller["readyTime"] = 0.1;
   StartWaves();
   Run(0.5);
@@ -288,7 +288,7 @@ TEST_F(StageWorkflow, AfterALossAPressClicksTheMenuButtonOnlyAsThePlayerCould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    controller["waves"] = {OneWave(0, 1)};
+    controller["waves"] = Json::array({OneWave(0, 1)});
     controller["readyTime"] = 0.1;
     StartWaves();
     Run(0.5);
@@ -339,7 +339,7 @@ TEST_F(StageWorkflow, EntriesWithCountZeroMakeNoZombie) {
 // after it. A cadence of 2.0 would win at t0 + 6 and one of 2.5 at t0 + 4.5.
 TEST_F(StageWorkflow, ClearLawnIsLookedForEvery2Point1Seconds) {
   controller["readyTime"] = 1;
-  controller["waves"] = {OneWave(0, 1)};
+  controller["waves"] = Json::array({OneWave(0, 1)});
   StartWaves();
   while (ZombieCount() == 0 && Now() < 5) engine.Step();
   const double t0 = Now();  // the wave's frame: the first look finds it
@@ -356,7 +356,7 @@ TEST_F(StageWorkflow, ClearLawnIsLookedForEvery2Point1Seconds) {
 // second and stop at a random height from -2.6 to 2.3, after 1.5 to 6.4 seconds.
 TEST_F(StageWorkflow, SkySunLandsWithinTheLawnAfterFallingAtOneUnitASecond) {
   controller["sunInterval"] = 1;
-  controller["waves"] = {OneWave(0, 1)};  // a zombie that stands keeps the stage going
+  controller["waves"] = Json::array({OneWave(0, 1)});  // a zombie that stands keeps the stage going
   StartWaves();
   struct Fall {
     double born = 0, stopped = 0;
