@@ -107,7 +107,8 @@ void AutoPlayer::Look() {
   nearestVaulter_.fill(1e9f);
   zombies_.clear();
   const Camera* cam = Camera::main();
-  const float right = cam ? cam->ViewportToWorldPoint({1, 1, 0}).x : kLawnEdge;
+  const float right =
+      cam ? std::min(cam->ViewportToWorldPoint({1, 1, 0}).x, sight::kSightEdge) : kLawnEdge;
   const Standing standing;
   for (GameObject* go : Engine::Current().objects()) {
     if (!Live(go)) continue;

@@ -19,6 +19,9 @@ namespace app::sight {
 inline constexpr int kRows = game::StageMap::ROW_MAX;
 inline constexpr int kCols = game::StageMap::COL_MAX;
 inline constexpr float kLawnEdge = 5.6f;  // a zombie left of this is on the lawn
+// A zombie further right is still out on the street, however wide the screen: a player takes
+// it in once it nears the lawn.
+inline constexpr float kSightEdge = 6.45f;
 
 inline bool Live(const lg::GameObject* go) {
   return go && go->activeInHierarchy() && !go->IsDestroying();

@@ -26,7 +26,7 @@ void CameraPos::SetPos() {
   if (!cam) return;
   float a = cam->ViewportToWorldPoint({0, 0, 0}).x;
   float x = a < LEFT_LIMIT ? LEFT_LIMIT - a + HOME_X : HOME_X;
-  transform().SetPosition({x, 0, -1});
+  transform().SetPosition({x, scenePos_.y, -1});
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // Places the stage camera when it is created: on screens wide enough to show past x = -4.45
 // it moves right until its left edge is exactly there; narrower screens keep it at x = 1.1.
-// A resized screen places it again, from where the scene put it. Sits on the camera's own
-// object.
+// Its height is the scene's (stages lift the camera so the HUD band clears the top row). A
+// resized screen places it again, from where the scene put it. Sits on the camera's own object.
 #pragma once
 
 #include "platform/core/engine.h"

@@ -16,6 +16,10 @@ class StageMap {
   static constexpr float GRID_RIGHT = 5.2f;
   static constexpr float GRID_WIDTH = 0.8f;
   static constexpr float GRID_HEIGHT = 1.0f;
+  // The HUD band starts here: the stage camera shows it above the tallest top-row zombie, and
+  // its shelf covers whatever rises higher (a vaulting pole-vaulter, falling sun).
+  static constexpr float HUD_BOTTOM = 3.15f;
+  static constexpr float HUD_TOP = 3.75f;
 
   // Where a plant of that cell stands: 0.1 right of and 0.2 below the cell centre.
   static Vec3 GetPlantPos(int row, int col);

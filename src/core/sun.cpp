@@ -9,6 +9,10 @@
 
 namespace game {
 
+namespace {
+constexpr int kFlightOrder = 13500;  // over the HUD band's shelf, under the counter it flies into
+}  // namespace
+
 LG_REGISTER_COMPONENT(Sun);
 LG_REGISTER_COMPONENT(SunLabel);
 
@@ -40,6 +44,7 @@ void Sun::OnMouseDown() {
   // A plant's sun pressed mid-jump: the jump would pull it back off its flight.
   if (auto* jump = GetComponent<JumpBy>()) jump->SetEnabled(false);
   SetEnabled(true);
+  if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->sortingOrder = kFlightOrder;
   speed = actionTime > 0 ? (disappearPos - transform().position()) / actionTime : Vec3{};
   if (sound) AudioManager::GetInstance().PlaySound(sound, false);
   Destroy(&gameObject(), actionTime);

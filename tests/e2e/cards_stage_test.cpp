@@ -11,15 +11,15 @@
 namespace e2e {
 namespace {
 
-// At 1280x720 the camera stands at x = 1.1, so the dialog's first row of cards is at
-// x = -0.55, 0.55, 1.65, 2.75 (y 0.69) and its second row at y 0.09; the bar's cards are
-// at x = -3.55, y = 2.36 - 0.6 k; the shovel slot at (-0.75, 2.62).
+// At 1280x720 the camera stands at (1.55, 0.375), so the dialog's first row of cards is at
+// x = -0.1, 1.0, 2.1, 3.2 (y 1.07) and its second row at y 0.47; the bar's cards are at
+// x = -3.55, y = 2.36 - 0.6 k; the shovel slot at (-0.75, 3.45).
 constexpr const char* kScript = R"(# pick four cards; a fifth is over the limit
-0.5 press -0.55 0.69
-0.6 press 0.55 0.69
-0.7 press 1.65 0.69
-0.8 press 2.75 0.69
-0.9 press -0.55 0.09
+0.5 press -0.1 1.07
+0.6 press 1.0 1.07
+0.7 press 2.1 1.07
+0.8 press 3.2 1.07
+0.9 press -0.1 0.47
 1.0 press-ui Canvas/CardDialog/btn_start
 # the nutwall card (second on the bar) into row 2, column 6
 1.5 press -3.55 1.76
@@ -32,7 +32,7 @@ constexpr const char* kScript = R"(# pick four cards; a fifth is over the limit
 2.6 move 4.0 -0.2
 2.7 rpress 4.0 -0.2
 # the shovel digs the nutwall up and goes back; the secondary press finds nothing in hand
-3.0 press -0.75 2.62
+3.0 press -0.75 3.45
 3.1 move 3.2 -0.2
 3.2 press 3.2 -0.2
 3.4 rpress 3.2 -0.2

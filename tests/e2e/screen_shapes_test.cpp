@@ -1,6 +1,7 @@
 // Every stage on every screen shape: the camera shows the whole lawn (nine columns, the mowers,
-// the strip where zombies walk in), the HUD is on screen, and a resized screen places the
-// camera and the HUD again as if the stage had opened at the new size.
+// the strip where zombies walk in) and above it the HUD band, whose shelf spans the view and
+// holds the sun counter, the shovel and the stage's buttons; a resized screen places the camera
+// and the HUD again as if the stage had opened at the new size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,14 @@
 
 #include "core/game_controller.h"
 #include "core/game_model.h"
+#include "core/stage_map.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
 #include "platform/drawing/render.h"
 #include "platform/drawing/screen.h"
 #include "platform/loading/asset_database.h"
+#include "platform/loading/prefab.h"
 #include "platform/loading/scene_loader.h"
 #include "platform/storage/store.h"
 #include "platform/ui/ui.h"
@@ -84,14 +87,15 @@ class ScreenShapes : public ::testing::Test {
   lg::KeyValueStore store_;
 };
 
-// Every renderer under the object at `path` lies in the view.
-void ExpectInView(const Engine& engine, const View& view, const char* path) {
+// Every renderer under the object at `path` (but the object named `except`) lies in the view.
+void ExpectInView(const Engine& engine, const View& view, const char* path,
+                  const char* except = "") {
   GameObject* go = FindByScenePath(engine, path);
   ASSERT_NE(go, nullptr) << path;
   std::vector<SpriteRenderer*> renderers;
   go->GetComponentsInChildren(renderers, false);
   for (const SpriteRenderer* r : renderers) {
-    if (r->sprite) {
+    if (r->sprite && r->gameObject().name != except) {
       EXPECT_TRUE(view.Holds(r->Quad())) << path << "/" << r->gameObject().name;
     }
   }
@@ -114,30 +118,61 @@ void ExpectWholeLawnAndHud(const Engine& engine, const Shape& s) {
   } else {
     EXPECT_FLOAT_EQ(at.x, 1.1f);
   }
-  EXPECT_EQ(at.y, 0);
-  for (const char* path : {"SunLabel", "ShovelBg", "Hud", "Cards"}) ExpectInView(engine, v, path);
+  EXPECT_GE(v.top, game::StageMap::HUD_TOP - 1e-3f);
+  for (const char* path : {"SunLabel", "ShovelBg", "Cards"}) ExpectInView(engine, v, path);
+  ExpectInView(engine, v, "Hud", "HudBand");
   for (const char* path : {"LawnMower0", "LawnMower4"}) {  // the stages that have mowers
     if (FindByScenePath(engine, path)) ExpectInView(engine, v, path);
   }
   EXPECT_NEAR(FindByScenePath(engine, "Hud")->transform().position().x, at.x, 1e-4f);
-  // The stage's buttons (menu, pause, speed) sit on screen, inside the band the lawn is drawn
-  // in.
-  GameObject* canvas = FindByScenePath(engine, "Canvas");
-  ASSERT_NE(canvas, nullptr);
-  const Vec3 lawnTop = cam->WorldToScreenPoint({0, 3.2f, 0});
-  int buttons = 0;
-  for (GameObject* child : canvas->transform().children()) {
-    GameObject& go = *child;
-    const auto* rt = go.GetComponent<RectTransform>();
-    if (!go.activeSelf() || !rt || !go.GetComponent<Button>()) continue;
-    ++buttons;
-    const Rect r = rt->screenRect();
-    EXPECT_GE(r.x, 0) << go.name;
-    EXPECT_LE(r.x + r.width, static_cast<float>(s.w)) << go.name;
-    EXPECT_GE(r.y, 0) << go.name;
-    EXPECT_LE(r.y + r.height, lawnTop.y + 1) << go.name;
+
+  // The shelf spans the view from the band's foot up, over every lawn row and the suns, under
+  // the HUD on it.
+  const auto* shelf = FindByScenePath(engine, "Hud/HudBand")->GetComponent<SpriteRenderer>();
+  const SpriteQuad q = shelf->Quad();
+  EXPECT_LE(q.corners[0].x, v.left);
+  EXPECT_GE(q.corners[2].x, v.right);
+  EXPECT_NEAR(q.corners[0].y, game::StageMap::HUD_BOTTOM, 1e-3f);
+  EXPECT_GE(q.corners[2].y, game::StageMap::HUD_TOP - 1e-3f);
+  EXPECT_GT(shelf->sortingOrder, 10000);
+  // The sun counter and the shovel sit on the shelf, inside the band.
+  const View band{v.left, v.right, game::StageMap::HUD_BOTTOM, game::StageMap::HUD_TOP};
+  for (const char* path : {"SunLabel", "ShovelBg"}) {
+    ExpectInView(engine, band, path);
+    const auto* r = FindByScenePath(engine, path)->GetComponent<SpriteRenderer>();
+    EXPECT_GT(r->sortingOrder, shelf->sortingOrder) << path;
   }
-  EXPECT_GE(buttons, 1);  // at least "btn_menu"
+
+  // The stage's buttons (menu, pause, speed) and the video offer's button sit on screen, in the
+  // band.
+  const float bandLow = cam->WorldToScreenPoint({0, game::StageMap::HUD_BOTTOM, 0}).y;
+  const float bandHigh = cam->WorldToScreenPoint({0, game::StageMap::HUD_TOP, 0}).y;
+  int buttons = 0;
+  std::vector<GameObject*> holders = {FindByScenePath(engine, "Canvas"),
+                                      FindByScenePath(engine, "Canvas/StageControls"),
+                                      FindByScenePath(engine, "CardInfoCanvas")};
+  for (GameObject* holder : holders) {
+    ASSERT_NE(holder, nullptr);
+    for (GameObject* child : holder->transform().children()) {
+      GameObject& go = *child;
+      const auto* rt = go.GetComponent<RectTransform>();
+      if (!go.activeSelf() || !rt || !go.GetComponent<Button>()) continue;
+      ++buttons;
+      const Rect r = rt->screenRect();
+      EXPECT_GE(r.x, 0) << go.name;
+      EXPECT_LE(r.x + r.width, static_cast<float>(s.w)) << go.name;
+      EXPECT_GE(r.y, bandLow - 1) << go.name;
+      EXPECT_LE(r.y + r.height, bandHigh + 1) << go.name;
+    }
+  }
+  EXPECT_GE(buttons, 4);  // menu, pause, speed and the video offer
+}
+
+// The video offer's overlay as a stage opened from the map shows it: its button up.
+void ShowVideoOffer() {
+  GameObject* overlay = GameObject::Find("CardInfoCanvas");
+  if (!overlay) overlay = Instantiate(Prefab::Load("card_info_canvas"), {});
+  overlay->transform().Find("viewVideoBtn")->SetActive(true);
 }
 
 TEST_F(ScreenShapes, EveryStageShowsTheWholeLawnAndItsHud) {
@@ -152,6 +187,7 @@ TEST_F(ScreenShapes, EveryStageShowsTheWholeLawnAndItsHud) {
       engine.SetSceneSource(&loader);
       engine.LoadSceneNow(stage);
       engine.RunUntil(0.5);
+      ShowVideoOffer();
       ExpectWholeLawnAndHud(engine, s);
     }
   }
@@ -164,6 +200,7 @@ TEST_F(ScreenShapes, AResizedScreenPlacesTheCameraAndHudAgain) {
   engine.SetSceneSource(&loader);
   engine.LoadSceneNow("DayStage");
   engine.RunUntil(0.5);
+  ShowVideoOffer();
   // Wide, back to narrow (the camera must come home from where the wide screen put it), wider
   // still, portrait.
   for (const Shape& s :
