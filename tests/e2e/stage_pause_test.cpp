@@ -21,8 +21,8 @@ const json& Cell(const json& snap, int row, int col) { return snap["model"]["map
 // card lifted at 9.8 s, still carried when a panel opens at 10 s.
 constexpr const char* kHeldCard =
     "8.5 press-ui Canvas/DayStage\n"
-    "9.0 press -0.55 0.69\n"
-    "9.1 press 0.55 0.69\n"
+    "9.0 press -0.1 1.07\n"
+    "9.1 press 1.0 1.07\n"
     "9.2 press-ui Canvas/CardDialog/btn_start\n"
     "9.5 press -3.55 2.36\n"
     "9.6 press 4.0 1.8\n"
@@ -51,7 +51,7 @@ TEST(StagePause, APanelOrAPauseTakesEveryPressOfThePlay) {
                                "10.3 press 4.8 1.8\n"     // the lifted nutwall onto row 0, col 8
                                "10.5 press -3.55 2.36\n"  // the peashooter's card
                                "10.7 key M\n"
-                               "10.9 press -0.75 2.62\n"  // the shovel's slot
+                               "10.9 press -0.75 3.45\n"  // the shovel's slot
                                "11.2 press-ui " +
                                p.close +
                                "\n"
