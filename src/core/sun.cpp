@@ -6,6 +6,7 @@
 #include "core/game_pause.h"
 #include "effects/tweens.h"
 #include "platform/drawing/render.h"
+#include "platform/ui/physics.h"
 
 namespace game {
 
@@ -44,7 +45,10 @@ void Sun::OnMouseDown() {
   // A plant's sun pressed mid-jump: the jump would pull it back off its flight.
   if (auto* jump = GetComponent<JumpBy>()) jump->SetEnabled(false);
   SetEnabled(true);
+  // It flies over the HUD's shelf, and lets the presses of its flight through to what lies
+  // under it.
   if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->sortingOrder = kFlightOrder;
+  if (auto* collider = GetComponent<Collider2D>()) collider->SetEnabled(false);
   speed = actionTime > 0 ? (disappearPos - transform().position()) / actionTime : Vec3{};
   if (sound) AudioManager::GetInstance().PlaySound(sound, false);
   Destroy(&gameObject(), actionTime);

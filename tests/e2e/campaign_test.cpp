@@ -63,7 +63,7 @@ TEST_P(Campaign, WithNothingPlantedTheStageIsLost) {
   const Stage& stage = GetParam();
   TempDir dir;
   // The cards are taken as offered and the stage starts; then the player only watches.
-  dir.Put("in.txt", "0.9 press -0.55 0.69\n1 press-ui Canvas/CardDialog/btn_start\n");
+  dir.Put("in.txt", "0.9 press -0.1 1.07\n1 press-ui Canvas/CardDialog/btn_start\n");
   RunResult r = RunGame(
       {"--scene", stage.name, "--seed", "1", "--until", "240", "--input", (dir / "in.txt").string(),
        "--store", (dir / "save.json").string(), "--dump", (dir / "dump.json").string()},

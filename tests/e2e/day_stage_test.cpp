@@ -13,7 +13,7 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kStart = "0.9 press -0.55 0.69\n1 press-ui Canvas/CardDialog/btn_start\n";
+constexpr const char* kStart = "0.9 press -0.1 1.07\n1 press-ui Canvas/CardDialog/btn_start\n";
 constexpr double kEnd = 82;  // this seed's first mower has run by then
 constexpr const char* kSeed = "3";
 constexpr double kWalk = 0.18;  // zombie_basic's speed, units per second

@@ -24,7 +24,7 @@ namespace {
 
 // A card and the start button, then presses on the lawn (on sky suns or not, the same either way).
 constexpr const char* kScript =
-    "0.9 press -0.55 0.69\n1 press-ui Canvas/CardDialog/btn_start\n"
+    "0.9 press -0.1 1.07\n1 press-ui Canvas/CardDialog/btn_start\n"
     "12 press 1.0 0.5\n"
     "20 press 2.5 -1.0\n"
     "33 key M\n"

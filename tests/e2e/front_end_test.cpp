@@ -304,7 +304,7 @@ TEST(FrontEnd, AfterALossAPressOpensTheMenuWhichLeadsBackToTheMap) {
 }
 
 // DayStage confirmed at 1 s; its first wave comes at 4 s.
-constexpr const char* kStart = "0.9 press -0.55 0.69\n1 press-ui Canvas/CardDialog/btn_start\n";
+constexpr const char* kStart = "0.9 press -0.1 1.07\n1 press-ui Canvas/CardDialog/btn_start\n";
 
 TEST(FrontEnd, PauseFreezesTheStageAndResumeRestoresIt) {
   Game g;

@@ -209,6 +209,7 @@ TEST_F(ScreenShapes, AResizedScreenPlacesTheCameraAndHudAgain) {
     Screen::SetSize(s.w, s.h);
     engine.Step();
     engine.Step();
+    ShowVideoOffer();  // without a host that shows videos it hides again
     ExpectWholeLawnAndHud(engine, s);
   }
 }

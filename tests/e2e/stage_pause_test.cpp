@@ -94,7 +94,7 @@ int Count(const json& snap, std::string_view line) {
 // 20.2 s.
 constexpr const char* kSlowStart =
     "8.5 press-ui Canvas/DayStage\n"
-    "20 press -0.55 0.69\n"
+    "20 press -0.1 1.07\n"
     "20.2 press-ui Canvas/CardDialog/btn_start\n";
 
 // The offer counts only the time of play: nothing during the card choice, the panel 40 s after
@@ -219,7 +219,7 @@ TEST(StagePause, AFocusLostToOurOwnAdvertisementChangesNothing) {
     SCOPED_TRACE(c.name);
     Game g;
     g.extra = {"--host-sim", "--scene", "DayStage"};
-    const std::string script = std::string("0.5 press -0.55 0.69\n") +
+    const std::string script = std::string("0.5 press -0.1 1.07\n") +
                                "1 press-ui Canvas/CardDialog/btn_start\n"
                                "5 press-ui " +
                                c.pause +
