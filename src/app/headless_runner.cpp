@@ -129,6 +129,7 @@ int RunHeadless(const Options& o) {
     // Headless runs never touch the user's save unless --store names a file.
     store = OpenStore(o, std::nullopt);
 
+    const auto textMetrics = InstallTextMetrics();
     Engine engine(MakeEngineConfig(o));
     auto owned = std::make_unique<ScriptPlayer>(script);
     ScriptPlayer& player = *owned;

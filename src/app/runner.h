@@ -22,6 +22,8 @@ int RunWindow(const Options& options);  // window_runner.cpp (the SDL backend)
 // Saves the current frame as a PNG, whole or not at all; empty on success, else why not.
 // Provided by the SDL backend (screenshot.cpp).
 std::string CaptureScreenshot(const std::string& file);
+// Texts measured as the SDL backend draws them, for as long as the handle is held.
+std::shared_ptr<void> InstallTextMetrics();
 
 // ---- start-up shared by both runners; each step throws StartupError (exit status 1 or 2) --
 

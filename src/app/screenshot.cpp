@@ -6,4 +6,6 @@ namespace app {
 
 std::string CaptureScreenshot(const std::string& file) { return lg::sdl::SaveScreenshotPng(file); }
 
+std::shared_ptr<void> InstallTextMetrics() { return lg::sdl::InstallTextMetrics(); }
+
 }  // namespace app

@@ -93,6 +93,7 @@ int RunWindow(const Options& options) {
       storeFile = std::filesystem::path(folder) / "store.json";
     }
     auto store = OpenStore(options, storeFile);
+    const auto textMetrics = InstallTextMetrics();
     lg::Engine engine(MakeEngineConfig(options));
     if (options.hostSim) engine.AddModule(std::make_unique<HostSim>());
     lg::sdl::WindowSettings settings;

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/drawing/camera.h"
+#include "platform/drawing/text_metrics.h"
 
 namespace game {
 using namespace lg;
@@ -27,12 +28,13 @@ class CardDescription : public Component {
   void OnMouseExit() override { SetEnabled(false); }
   void OnGUI() override;
 
-  // The box for a card at `screen` (pixels, y up) on a screen `screenHeight` pixels high:
-  // pixels, y down from the top.
-  static Rect BoxRect(Vec3 screen, int screenHeight);
+  // The box for a card at `screen` (pixels, y up) on a screen `screenHeight` pixels high, big
+  // enough for a text of `text` pixels: pixels, y down from the top.
+  static Rect BoxRect(Vec3 screen, int screenHeight, TextExtent text);
 
  private:
-  std::string text_;  // the box's text, built once
+  std::string text_;   // the box's text, built once
+  TextExtent extent_;  // its size as drawn, measured with it
 };
 
 }  // namespace game

@@ -53,6 +53,10 @@ class Window {
 // old one). Needs no window or display. Empty on success, else why not.
 std::string SaveScreenshotPng(const std::string& file);
 
+// Installs lg::TextMetrics for as long as the handle is held: text measured by the drawer's own
+// layout on a software renderer, with no display needed. Null, with a log line, when it cannot.
+std::shared_ptr<void> InstallTextMetrics();
+
 // A drawing target for benchmarks and tools: the software renderer over an RGBA image, or an
 // accelerated renderer on a hidden window. Draws the current engine's frame.
 class DrawTarget {

@@ -6,7 +6,6 @@
 namespace lg::sdl {
 
 namespace {
-constexpr float kGuiPadding = 4;  // pixels between a GUI box's edge and its text
 
 TextCache::Align ToAlign(TextAlignment a) {
   return a == TextAlignment::Left    ? TextCache::Left
@@ -56,8 +55,8 @@ void FrameDrawer::DrawUi() {
       base.size = st.fontSize;
       base.bold = st.fontStyle == FontStyle::Bold || st.fontStyle == FontStyle::BoldAndItalic;
       base.italic = st.fontStyle == FontStyle::Italic || st.fontStyle == FontStyle::BoldAndItalic;
-      const SDL_FRect inner{r.x + kGuiPadding, r.y + kGuiPadding, r.w - 2 * kGuiPadding,
-                            r.h - 2 * kGuiPadding};
+      const SDL_FRect inner{r.x + kGuiBoxPadding, r.y + kGuiBoxPadding, r.w - 2 * kGuiBoxPadding,
+                            r.h - 2 * kGuiBoxPadding};
       ScreenText(box.text, base, 1, align, valign, inner, st.richText);
     }
   }

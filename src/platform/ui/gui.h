@@ -40,6 +40,8 @@ struct GUIStyle {
   Color background{0.1f, 0.1f, 0.1f, 0.7f};
 };
 
+inline constexpr float kGuiBoxPadding = 4;  // pixels between a box's edge and its text
+
 struct GUISkin {
   GUIStyle box;
   GUIStyle button;
