@@ -39,6 +39,7 @@ void LevelManagerUnlocked::Describe(TypeBuilder& t) {
   t.field("Level", &LevelManagerUnlocked::Level);
   t.field("Image", &LevelManagerUnlocked::Image);
   t.field("newest", &LevelManagerUnlocked::newest);
+  t.field("finished", &LevelManagerUnlocked::finished);
   t.method("LevelSelect", &LevelManagerUnlocked::LevelSelect);
 }
 
@@ -49,6 +50,8 @@ void LevelManagerUnlocked::Start() {
   if (GameObject* mark = newest.get()) {
     mark->SetActive(Level == ButtonSettings::releasedLevelStatic);
   }
+  if (GameObject* mark = finished.get())
+    mark->SetActive(Level < ButtonSettings::releasedLevelStatic);
 }
 
 void LevelManagerUnlocked::LevelSelect(std::string _level) {

@@ -1,7 +1,8 @@
 // Stage unlocking. ButtonSettings keeps the highest released stage number for the menus
 // (refreshed from the stored "Level" when created) and runs the stage-end buttons;
 // LevelManagerUnlocked on each stage button of the map locks or unlocks it once, when it
-// starts, marks it when it is the newest stage released (the one to play next), and opens its
+// starts, marks it when it is the newest stage released (the one to play next) or a stage
+// already won (one after it released), and opens its
 // stage, switching the video offer on.
 #pragma once
 
@@ -31,10 +32,11 @@ class LevelManagerUnlocked : public Component {
   LG_COMPONENT(LevelManagerUnlocked)
  public:
   static void Describe(TypeBuilder& t);
-  int Level = 1;            // this button's stage number
-  Ref<lg::Image> Image;     // the lock drawn over the button
-  Ref<GameObject> newest;   // optional: shown while Level is the highest released
-  std::string LevelString;  // the scene last opened through LevelSelect
+  int Level = 1;             // this button's stage number
+  Ref<lg::Image> Image;      // the lock drawn over the button
+  Ref<GameObject> newest;    // optional: shown while Level is the highest released
+  Ref<GameObject> finished;  // optional: shown once the stage is won (a later one released)
+  std::string LevelString;   // the scene last opened through LevelSelect
 
   void Start() override;
   void LevelSelect(std::string _level);

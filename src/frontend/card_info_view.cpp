@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "frontend/card_info_canvas.h"
 #include "platform/core/log.h"
 #include "platform/drawing/render.h"
@@ -13,6 +14,7 @@ LG_REGISTER_COMPONENT(CardInfoView);
 LG_REGISTER_COMPONENT(OpenScreen);
 
 void CardInfoView::Describe(TypeBuilder& t) {
+  t.field("rewardMusic", &CardInfoView::rewardMusic);
   t.method("OnShow", &CardInfoView::OnShow);
   t.method("CloseClick", &CardInfoView::CloseClick);
 }
@@ -65,6 +67,10 @@ void CardInfoView::OnShow(int index) {
     t->text = "植物说明";
   }
   gameObject().SetActive(true);
+  if (!OnMap() && rewardMusic) {
+    StopSequence("RewardMusic");
+    StartSequence("RewardMusic", RewardMusic());
+  }
   if (index < 0 || static_cast<size_t>(index) >= cardInfos.size()) {
     Log::Write("CardInfoView: no carddata row " + std::to_string(index));
     return;
@@ -82,6 +88,16 @@ void CardInfoView::OnShow(int index) {
                     static_cast<float>(image->sprite->height)};
     }
   }
+}
+
+// The win jingle plays out first; a looping tune (the stage's own) gives way at once.
+Sequence CardInfoView::RewardMusic() {
+  AudioManager& am = AudioManager::GetInstance();
+  for (const AudioSource* m = am.mainMusic.get(); m && m->isPlaying() && !m->loop;
+       m = am.mainMusic.get()) {
+    co_await NextFrame();
+  }
+  am.PlayMusic(rewardMusic, true);
 }
 
 void CardInfoView::CloseClick() {

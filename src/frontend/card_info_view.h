@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/card_info.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -31,7 +32,8 @@ class CardInfoView : public Component {
   Ref<Image> card;
   Ref<Text> cardPrice;
   Ref<Text> title;
-  std::vector<CardInfo> cardInfos;  // read from "carddata" when the view is created
+  std::vector<CardInfo> cardInfos;         // read from "carddata" when the view is created
+  const AudioClip* rewardMusic = nullptr;  // looped in a stage once the win jingle is over
 
   void Awake() override;
   void OnEnable() override;
@@ -41,6 +43,8 @@ class CardInfoView : public Component {
   void CloseClick();
 
  private:
+  Sequence RewardMusic();
+
   static inline Ref<CardInfoView> _instance;
 };
 

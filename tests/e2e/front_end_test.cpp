@@ -168,6 +168,8 @@ TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
       // The campaign's newest open stage is marked as the one to play next.
       const bool campaign = std::string_view(s.scene).starts_with("Stage");
       EXPECT_EQ(ChildShown(d[0], id, "newest"), campaign && s.level == released) << s.scene;
+      // A campaign stage already won (one after it released) carries its badge.
+      EXPECT_EQ(ChildShown(d[0], id, "done"), campaign && s.level < released) << s.scene;
     }
   }
 }

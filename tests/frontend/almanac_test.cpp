@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "frontend/card_info.h"
 #include "frontend/card_info_view.h"
 #include "menu_fixture.h"
+#include "platform/audio/audio.h"
 #include "platform/core/parse_number.h"
 #include "platform/loading/resources.h"
 
@@ -133,6 +135,36 @@ TEST_F(MenuFixture, TheViewShowsARowOnTheMapAndAsAStageRewardAndLeadsOnWhenClose
     EXPECT_EQ(engine.activeScene(), c.afterClose);
     EXPECT_EQ(offer->offerOn, onMap);
     offer->changeViewVideoBtn(false);
+  }
+}
+
+// After a win the reward view plays a tune of its own, looped, once the win jingle has played
+// out; the map's almanac leaves the music alone.
+TEST_F(MenuFixture, TheRewardViewPlaysItsOwnTuneOnceTheWinJingleIsOver) {
+  dir.Put("scenes/Map.scene.json",
+          std::string("{\"name\": \"Map\", \"objects\": ") + kViewScene + "}");
+  const AudioClip* jingle = AudioClip::Load("music_win");
+  ASSERT_GT(jingle->length, 1.5f);
+  for (const char* scene : {"Stage", "Map"}) {
+    SCOPED_TRACE(scene);
+    const bool reward = scene == std::string("Stage");
+    Load(scene, kViewScene);
+    AudioManager& am = AudioManager::GetInstance();
+    AudioSystem::Get()->ClearEvents();
+    am.PlayMusic(jingle, false);
+    engine.Run(30);
+    CardInfoView::Instance()->OnShow(3);
+    engine.Run(static_cast<int>((jingle->length - 1) * 60));
+    EXPECT_EQ(Plays("bgm_reward"), 0) << "the jingle plays out first";
+    engine.Run(60);
+    EXPECT_EQ(Plays("bgm_reward"), reward ? 1 : 0);
+    const AudioSource* music = am.mainMusic.get();
+    ASSERT_TRUE(music);
+    if (reward) {
+      EXPECT_TRUE(music->loop);
+      EXPECT_TRUE(music->isPlaying());
+    }
+    am.StopMusic();
   }
 }
 

@@ -33,7 +33,7 @@ const char* const kGameSounds[] = {
     "zombie_coming", "huge_wave",   "final_wave", "sun_collect", "plant",      "shovel",
     "seed_pick",     "button",      "pause",      "mower",       "explosion",  "freeze",
     "groan1",        "groan2",      "groan3",     "chomp_loop",  "chomp",      "splat",
-    "armor_hit",     "zombie_fall", "burn",
+    "armor_hit",     "zombie_fall", "burn",       "bgm_reward",
 };
 
 TEST(ShippedSounds, EveryGameSoundHasARecipe) {
@@ -51,12 +51,12 @@ struct Timing {
 // they are played for.
 Timing timingFor(const std::string& name) {
   static const std::map<std::string, Timing> kTimings = {
-      {"bgm_day", {true, 16, 40}},      {"bgm_night", {true, 16, 40}},
-      {"bgm_menu", {true, 16, 40}},     {"chomp_loop", {true, 1.0, 1.4}},
-      {"music_win", {false, 2.5, 3.5}}, {"music_lose", {false, 2.5, 3.5}},
-      {"ready", {false, 2.2, 2.6}},     {"zombie_coming", {false, 1.7, 2.4}},
-      {"huge_wave", {false, 2.2, 2.8}}, {"final_wave", {false, 1.7, 2.4}},
-      {"mower", {false, 1.7, 2.4}},
+      {"bgm_day", {true, 16, 40}},          {"bgm_night", {true, 16, 40}},
+      {"bgm_menu", {true, 16, 40}},         {"chomp_loop", {true, 1.0, 1.4}},
+      {"bgm_reward", {true, 16, 40}},       {"music_win", {false, 2.5, 3.5}},
+      {"music_lose", {false, 2.5, 3.5}},    {"ready", {false, 2.2, 2.6}},
+      {"zombie_coming", {false, 1.7, 2.4}}, {"huge_wave", {false, 2.2, 2.8}},
+      {"final_wave", {false, 1.7, 2.4}},    {"mower", {false, 1.7, 2.4}},
   };
   auto it = kTimings.find(name);
   return it != kTimings.end() ? it->second : Timing{false, 0.02, 2.0};
@@ -104,7 +104,8 @@ TEST(ShippedSounds, EveryRecipeRendersCleanly) {
 
 TEST(ShippedSounds, MusicPlaysAtOneLoudness) {
   std::vector<float> levels;
-  for (const char* name : {"bgm_day", "bgm_night", "bgm_menu", "music_win", "music_lose"}) {
+  for (const char* name :
+       {"bgm_day", "bgm_night", "bgm_menu", "bgm_reward", "music_win", "music_lose"}) {
     Audio audio = render(loadRecipe(audioDir() / (std::string(name) + ".sfx")));
     levels.push_back(20.0f * std::log10(rmsLevel(audio)));
     SCOPED_TRACE(name);
