@@ -195,7 +195,7 @@ TEST(Determinism, TwoEnginesInOneProcessPlayTheSameGame) {
 // 40 s. The dumps are hashed and compared with the stored hash of the same game, so a change
 // meant to leave the game as it was (a faster search, clip or bullet step) shows when it does
 // not: peas fly, hit and slow, zombies walk, eat and lose their armour, walls fall.
-constexpr uint64_t kCrowdedLawnHash = 0x4ef14b0ca151dc26ull;
+constexpr uint64_t kCrowdedLawnHash = 0xe266b0893ba7d08cull;
 
 std::string CrowdedStage1() {
   json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" / "Stage1.scene.json");
@@ -228,7 +228,7 @@ TEST(Determinism, ACrowdedLawnPlaysAsStored) {
   TempDir dir;
   dir.Put("lawn/scenes/Stage1.scene.json", CrowdedStage1());
   // The start button waits for a picked card: the dialog's first.
-  dir.Put("in.txt", "0.5 press -0.55 0.69\n1 press-ui Canvas/CardDialog/btn_start\n");
+  dir.Put("in.txt", "0.5 press -0.1 1.07\n1 press-ui Canvas/CardDialog/btn_start\n");
   RunResult r =
       RunGame({"--assets", (dir / "lawn").string(), "--scene", "Stage1", "--seed", "5", "--input",
                (dir / "in.txt").string(), "--dump-at", "15", "--dump-at", "25", "--dump-at", "35",
