@@ -498,14 +498,35 @@ void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
   const float unit = worldSize / px;  // world units per rendered pixel
   const float x0 = align == TextCache::Left ? 0 : align == TextCache::Right ? -bw : -bw / 2;
   const float y0 = bh / 2;
+  // The block's top-left on screen (y down) and a rendered pixel's steps right and down. An
+  // upright, unscaled text steps exactly one screen pixel, so its glyphs keep whole-pixel
+  // offsets from one another and round on screen as the whole line does.
+  auto screen = [&](float x, float y) {
+    const Vec3 v = cam.WorldToScreenPoint(m.Point({x, y, 0}));
+    return SDL_FPoint{v.x, static_cast<float>(outH_) - v.y};
+  };
+  // Snapped to 1/256 pixel, so that float noise in the transform does not decide on which
+  // side of a pixel edge a line lands.
+  const SDL_FPoint raw = screen(x0 * unit, y0 * unit);
+  const SDL_FPoint o{std::round(raw.x * 256) / 256, std::round(raw.y * 256) / 256};
+  const SDL_FPoint ox = screen((x0 + 1) * unit, y0 * unit);
+  const SDL_FPoint oy = screen(x0 * unit, (y0 - 1) * unit);
+  SDL_FPoint ax{ox.x - raw.x, ox.y - raw.y}, ay{oy.x - raw.x, oy.y - raw.y};
+  if (std::fabs(ax.x - 1) < 1e-3f && std::fabs(ax.y) < 1e-3f && std::fabs(ay.x) < 1e-3f &&
+      std::fabs(ay.y - 1) < 1e-3f) {
+    ax = {1, 0};
+    ay = {0, 1};
+  }
   for (const TextPiece& p : pieces) {
     SDL_FPoint uv[4];
     p.Corners(uv);
-    const float l = (x0 + p.x) * unit, r = (x0 + p.x + p.w) * unit;
-    const float top = (y0 - p.y) * unit, bottom = (y0 - p.y - p.h) * unit;
-    const Vec3 corners[4] = {m.Point({l, bottom, 0}), m.Point({r, bottom, 0}), m.Point({r, top, 0}),
-                             m.Point({l, top, 0})};
-    WorldQuad(cam, corners, p.texture, uv, p.color);
+    const SDL_FPoint tl{o.x + p.x * ax.x + p.y * ay.x, o.y + p.x * ax.y + p.y * ay.y};
+    const SDL_FPoint right{p.w * ax.x, p.w * ax.y}, down{p.h * ay.x, p.h * ay.y};
+    const SDL_FPoint c[4] = {{tl.x + down.x, tl.y + down.y},
+                             {tl.x + down.x + right.x, tl.y + down.y + right.y},
+                             {tl.x + right.x, tl.y + right.y},
+                             tl};
+    Quad(p.texture, c, uv, p.color);
   }
 }
 
