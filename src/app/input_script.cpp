@@ -249,12 +249,9 @@ void ScriptPlayer::OnPhase(Phase phase) {
       go->SendMessage(a->method, a->arg.empty() ? Arg{} : Arg{a->arg});
     } else {
       GameObject* go = FindByScenePath(Engine::Current(), a->path);
-      Button* button = go ? go->GetComponent<Button>() : nullptr;
-      if (!button) {
-        Log::Write(where + "press-ui: no Button at `" + a->path + "`");
-        continue;
+      if (!go || !UiPointer::Press(*go)) {
+        Log::Write(where + "press-ui: no Button or Toggle at `" + a->path + "`");
       }
-      button->Click();
     }
   }
   inFrame_.clear();

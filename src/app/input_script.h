@@ -5,7 +5,7 @@
 //   rpress X Y         the same with the secondary button
 //   move X Y           pointer to world point X,Y
 //   press-screen PX PY pointer to screen pixel PX,PY (y up); primary button down and up
-//   press-ui PATH      clicks the Button at that object path
+//   press-ui PATH      clicks the Button (flips the Toggle) at that object path
 //   key NAME           key down in that frame, up in the next ("M", "Escape", "Space", "1")
 //   host-message OBJECT METHOD [ARG]   a host message to the object named OBJECT
 //   focus-lost         the window loses the focus (OnApplicationFocus false to every object)

@@ -41,6 +41,12 @@ void AudioControl::Start() {
   if (Toggle* t = soundToggle.get()) t->SetIsOn(am->soundOn);
   if (Slider* s = musicSlider.get()) s->SetValue(am->musicVolume());
   if (Slider* s = soundSlider.get()) s->SetValue(am->soundVolume());
+  GreyOffRows();
+}
+
+void AudioControl::GreyOffRows() {
+  if (Slider* s = musicSlider.get()) s->interactable = am->musicOn;
+  if (Slider* s = soundSlider.get()) s->interactable = am->soundOn;
 }
 
 // Each reads its control rather than the argument: both carry the same value.
@@ -48,6 +54,7 @@ void AudioControl::OnMusicChanged(bool) {
   Toggle* t = musicToggle.get();
   if (!t) return;
   am->musicOn = t->isOn;
+  GreyOffRows();
   if (t->isOn) {
     am->ResumeMusic();
   } else {
@@ -59,6 +66,7 @@ void AudioControl::OnSoundChanged(bool) {
   Toggle* t = soundToggle.get();
   if (!t) return;
   am->soundOn = t->isOn;
+  GreyOffRows();
   if (t->isOn) {
     am->ResumeAllSounds();
   } else {

@@ -1,6 +1,7 @@
 // The audio settings panel: a music switch, a sound switch and two volume sliders bound to
 // the audio manager. The panel shows the manager's settings when it first opens in a scene
-// (which also clears the sounds left over from earlier scenes); every change acts at once.
+// (which also clears the sounds left over from earlier scenes); every change acts at once. A
+// row switched off shows its slider greyed, and the slider waits until the row is on again.
 #pragma once
 
 #include "audio/audio_manager.h"
@@ -29,6 +30,9 @@ class AudioControl : public Component {
   void OnSoundChanged(bool isOn);
   void OnMusicVolume(float value);
   void OnSoundVolume(float value);
+
+ private:
+  void GreyOffRows();
 };
 
 }  // namespace game

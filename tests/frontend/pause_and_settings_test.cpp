@@ -235,7 +235,9 @@ TEST_F(StagePause, TheSettingsPanelShowsTheManagerAndEveryControlActsAtOnce) {
   ASSERT_TRUE(control);
   // Opening it shows the manager's settings and drops the sounds of earlier scenes.
   EXPECT_FALSE(control->musicToggle->isOn);
+  EXPECT_FALSE(control->musicSlider->interactable) << "the row switched off is greyed";
   EXPECT_TRUE(control->soundToggle->isOn);
+  EXPECT_TRUE(control->soundSlider->interactable);
   EXPECT_FLOAT_EQ(control->musicSlider->value, 1);
   EXPECT_FLOAT_EQ(control->soundSlider->value, 0.3f);
   engine.Step();
@@ -250,9 +252,10 @@ TEST_F(StagePause, TheSettingsPanelShowsTheManagerAndEveryControlActsAtOnce) {
   AudioSource* sound = nullptr;
   const std::vector<Step> steps = {
       {"music on plays", [&] { UiPointer::Press(control->musicToggle->gameObject()); },
-       [&] { return am->musicOn && music->isPlaying(); }},
-      {"music off pauses", [&] { UiPointer::Press(control->musicToggle->gameObject()); },
-       [&] { return !am->musicOn && music->isPaused(); }},
+       [&] { return am->musicOn && music->isPlaying() && control->musicSlider->interactable; }},
+      {"music off pauses and greys its slider",
+       [&] { UiPointer::Press(control->musicToggle->gameObject()); },
+       [&] { return !am->musicOn && music->isPaused() && !control->musicSlider->interactable; }},
       {"music back on", [&] { control->musicToggle->SetIsOn(true); },
        [&] { return music->isPlaying(); }},
       {"music slider at 0 is silent", [&] { control->musicSlider->SetValue(0); },
@@ -263,10 +266,10 @@ TEST_F(StagePause, TheSettingsPanelShowsTheManagerAndEveryControlActsAtOnce) {
          control->soundSlider->SetValue(0);
        },
        [&] { return am->soundVolume() == 0 && sound->volume == 0; }},
-      {"sound off pauses it", [&] { control->soundToggle->SetIsOn(false); },
-       [&] { return !am->soundOn && sound->isPaused(); }},
+      {"sound off pauses it and greys its slider", [&] { control->soundToggle->SetIsOn(false); },
+       [&] { return !am->soundOn && sound->isPaused() && !control->soundSlider->interactable; }},
       {"sound on plays it again", [&] { control->soundToggle->SetIsOn(true); },
-       [&] { return am->soundOn && sound->isPlaying(); }},
+       [&] { return am->soundOn && sound->isPlaying() && control->soundSlider->interactable; }},
   };
   for (const Step& s : steps) {
     s.act();
