@@ -1,5 +1,6 @@
 #include "zombies/zombie_attack.h"
 
+#include "audio/audio_manager.h"
 #include "support/stage_fixture.h"
 
 namespace game {
@@ -136,6 +137,22 @@ TEST_F(ZombieAttackTest, StopAttackEndsTheLoopTheBitesAndSwitchesItselfOff) {
   EXPECT_FALSE(z.attack->enabled());
   EXPECT_FALSE(z.attack->IsInvoking("DoAttack"));
   EXPECT_EQ(Stops(chomp), 1);
+}
+
+// A zombie that goes while it eats (blown up, or its stage left) takes its eating loop along:
+// nothing is left in the manager's pool for a later resume to play.
+TEST_F(ZombieAttackTest, AZombieDestroyedWhileEatingEndsItsLoop) {
+  MakePlant(2, 5, 300);
+  Zombie z = MakeZombie(2, 3.0f);
+  engine.Step();
+  ASSERT_EQ(Plays(chomp, true), 1);
+  AudioManager& am = AudioManager::GetInstance();
+  engine.Destroy(z.go);
+  engine.Step();
+  EXPECT_EQ(Stops(chomp), 1);
+  for (const auto& s : am.sounds) EXPECT_FALSE(s && s->loop);
+  am.ResumeAllSounds();
+  EXPECT_EQ(Plays(chomp, true), 1);
 }
 
 TEST_F(ZombieAttackTest, FrozenZombieKeepsBitingAtItsCadence) {
