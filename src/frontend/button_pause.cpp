@@ -61,9 +61,10 @@ void ButtonPause::Update() {
   if (Image* img = image_.get(); img && pausedIcon) img->sprite = paused ? pausedIcon : icon_;
 }
 
-// The button's holds belong to its stage: leaving it ends them.
+// The button's holds belong to its stage and end with it, quietly: a stage is left through
+// its menu, whose own resume asks the host and plays the sound.
 void ButtonPause::OnDestroy() {
-  ResumeFor(GamePause::PAUSE_BUTTON);
+  GamePause::Release(GamePause::PAUSE_BUTTON);
   GamePause::Release(GamePause::FOCUS_LOSS);
 }
 
