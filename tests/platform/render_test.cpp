@@ -98,6 +98,40 @@ TEST_F(RenderTest, MissingSpriteIsAPlaceholderLoggedOncePerName) {
   EXPECT_TRUE(Log::Contains("nothing"));
 }
 
+// A picture the game cannot afford to rasterise draws as the placeholder, with one line that
+// names it: one too large to read, one whose gradients hold more stops than the rasteriser
+// sorts in reasonable time. A picture at the bound is drawn.
+TEST_F(RenderTest, AHugeOrOverGradedSvgIsAPlaceholderNamingTheFile) {
+  auto stops = [](int n) {
+    std::string svg = R"(<svg width="10" height="10"><linearGradient id="g">)";
+    for (int i = 0; i < n; ++i) svg += R"(<stop offset="0.5"/>)";
+    return svg + "</linearGradient></svg>";
+  };
+  WriteFile(dir / "sprites/graded.svg", stops(1024));
+  WriteFile(dir / "sprites/overgraded.svg", stops(1025));
+  WriteFile(dir / "sprites/huge.svg", R"(<svg width="10" height="10">)");
+  fs::resize_file(dir / "sprites/huge.svg", std::uintmax_t{1} << 30);  // sparse
+  AssetDatabase::Instance().SetFolders({dir});
+  const struct {
+    const char* name;
+    const char* line;  // nullptr: drawn
+  } cases[] = {
+      {"graded", nullptr},
+      {"overgraded",
+       "assets/sprites/overgraded.svg: more than 1024 gradient stops; drawing a placeholder for "
+       "sprite `overgraded`"},
+      {"huge",
+       "assets/sprites/huge.svg: is 1 GB, over the 4 MB limit for a sprite; drawing a "
+       "placeholder for sprite `huge`"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    EXPECT_EQ(Sprite::Load(c.name)->missing, c.line != nullptr);
+    EXPECT_EQ(Log::Lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(RenderTest, ChangingFoldersReloadsButKeepsOldSpritesAlive) {
   const Sprite* before = Sprite::Load("box");
   fs::path over = dir / "over";
