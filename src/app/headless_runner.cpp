@@ -8,6 +8,7 @@
 #include "app/dump.h"
 #include "app/host_sim.h"
 #include "app/input_script.h"
+#include "app/trace.h"
 #include "platform/core/log.h"
 #include "platform/drawing/screen.h"
 #include "platform/storage/file_write.h"
@@ -29,6 +30,7 @@ struct Run {
   Engine& engine;
   ScriptPlayer& player;
   AutoPlayer* autoplay = nullptr;
+  Trace* trace = nullptr;
   Json dumps = Json::array();
   size_t nextDump = 0;
   bool shotTaken = false;
@@ -78,6 +80,7 @@ struct Run {
       player.BeforeStep(next);
       engine.Step();
       ++steps;
+      if (trace) trace->AfterStep(engine.time().unscaledTime);
       Record();
     }
   }
@@ -120,7 +123,7 @@ int RunHeadless(const Options& o) {
     if (!o.input.empty()) script = LoadInputScript(o.input);
     // What the run writes goes only where a file belongs; checked before the run, not after.
     for (const auto& [option, file] :
-         {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot}}) {
+         {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot}, {"--trace", &o.trace}}) {
       if (file->empty()) continue;
       if (std::string why = WhyNotAFile(*file); !why.empty()) {
         throw StartupError(std::string(option) + " " + *file + ": " + why + "; left alone", 2);
@@ -144,6 +147,8 @@ int RunHeadless(const Options& o) {
       autoplay = std::make_unique<AutoPlayer>(player);
       run.autoplay = autoplay.get();
     }
+    Trace trace;
+    if (!o.trace.empty()) run.trace = &trace;
     run.Record();  // --dump-at 0: the scene as loaded, before its first frame
     if (!o.frames) run.end = o.until ? *o.until : DefaultEnd(o, script);
     if (!o.frames || *o.frames > 0) run.Step();  // at least one frame
@@ -156,6 +161,12 @@ int RunHeadless(const Options& o) {
       } else {
         std::printf("autoplay: %s not over at %.1f s\n", autoplay->stage().c_str(),
                     engine.time().unscaledTime);
+      }
+    }
+    if (!o.trace.empty()) {
+      if (std::string why = WriteFileAtomically(o.trace, trace.Finish(engine.time().unscaledTime));
+          !why.empty()) {
+        run.Check("trace " + o.trace + ": " + why + "; not written");
       }
     }
     if (!o.screenshot.empty() && !o.screenshotAt) run.Shoot();

@@ -81,6 +81,7 @@ const char* Usage() {
          "  --store FILE             the save file (headless default: none, memory only)\n"
          "  --host-sim               a desktop stand-in for the host app's calls and ads\n"
          "  --autoplay               headless: a scripted player plays the stage to its end\n"
+         "  --trace FILE             headless: the stage's course, a JSON line every 0.5 s\n"
          "  --dump FILE              write the game state as JSON at the end (a window too)\n"
          "  --dump-at SECONDS        headless: dump at this time instead (repeatable)\n"
          "  --screenshot FILE.png    headless: save the frame as PNG at the end\n"
@@ -121,6 +122,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.input = value();
     } else if (a == "--store") {
       o.store = value();
+    } else if (a == "--trace") {
+      o.trace = value();
     } else if (a == "--dump") {
       o.dump = value();
     } else if (a == "--dump-at") {
@@ -156,6 +159,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     throw PastADay("--frames", std::to_string(*o.frames) + " steps of " + FormatStep(o.dt) + " s");
   }
   if (o.autoplay && !o.headless) throw OptionError("--autoplay needs --headless");
+  if (!o.trace.empty() && !o.headless) throw OptionError("--trace needs --headless");
   if (!o.dumpAt.empty() && o.dump.empty()) throw OptionError("--dump-at needs --dump FILE");
   if (!o.dumpAt.empty() && !o.headless) {
     throw OptionError("--dump-at needs --headless (a window dumps once, at its end)");

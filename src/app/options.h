@@ -2,7 +2,7 @@
 //   lawnguard [--headless] [--assets DIR]… [--scene NAME|FILE] [--seed N] [--dt SECONDS]
 //             [--frames N | --until SECONDS] [--input FILE] [--store FILE] [--host-sim]
 //             [--dump FILE] [--dump-at SECONDS]… [--screenshot FILE.png --screenshot-at SECONDS]
-//             [--size WxH]
+//             [--size WxH] [--trace FILE]
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ struct Options {
   std::string store;            // key-value store file
   bool hostSim = false;
   bool autoplay = false;  // headless: the scripted player plays the stage
+  std::string trace;      // headless: the stage's course, a JSON line every 0.5 s
   std::string dump;
   std::vector<double> dumpAt;  // ascending
   std::string screenshot;

@@ -62,6 +62,7 @@ class GameController : public Component {
   // lost. None during the card choice, after the end, and outside a stage.
   static GameController* Playing();
   static GameController* Current() { return current_.get(); }  // the live stage's, or none
+  bool won() const { return won_; }  // the last wave is cleared and the win music started
 
   void Awake() override;
   void OnDestroy() override;

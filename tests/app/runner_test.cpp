@@ -421,7 +421,7 @@ TEST_F(Runner, HelpListsEveryOptionOnItsOwnLine) {
        {"--headless", "--assets DIR", "--scene NAME|FILE", "--seed N", "--dt SECONDS", "--frames N",
         "--until SECONDS", "--input FILE", "--store FILE", "--host-sim", "--dump FILE",
         "--dump-at SECONDS", "--screenshot FILE.png", "--screenshot-at SECONDS", "--size WxH",
-        "--help, -h"}) {
+        "--trace FILE", "--help, -h"}) {
     EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
 }
