@@ -51,7 +51,8 @@ bool SearchZombie::IsZombieInRange(int row, float min, float max) const {
   const RowList& list = Model().zombieList[row];
   const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
   if (!index) return ZombieIndex::ScanAny(list, x, min, max);
-  const bool any = ZombieIndex::Any(*index, list, x, min, max);
+  const bool any =
+      !ZombieIndex::Outside(*index, x, min, max) && ZombieIndex::Any(*index, list, x, min, max);
   return kCheckIndex ? Checked(any, ZombieIndex::ScanAny(list, x, min, max), "IsZombieInRange")
                      : any;
 }
@@ -62,7 +63,9 @@ GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) cons
   const RowList& list = Model().zombieList[row];
   const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
   if (!index) return ZombieIndex::ScanClosest(list, x, min, max);
-  GameObject* found = ZombieIndex::Closest(*index, list, x, min, max);
+  GameObject* found = ZombieIndex::Outside(*index, x, min, max)
+                          ? nullptr
+                          : ZombieIndex::Closest(*index, list, x, min, max);
   return kCheckIndex
              ? Checked(found, ZombieIndex::ScanClosest(list, x, min, max), "SearchClosetZombie")
              : found;

@@ -258,9 +258,7 @@ struct Band {
 };
 Band InBand(const ZombieIndex::Row& r, float sx, float min, float max) {
   const auto& xs = r.xs;
-  // Most searches (a pea on its way, a shooter with no zombie ahead) end at the row's ends.
-  if (r.order.empty() || xs[r.order.front()] - sx > max || xs[r.order.back()] - sx < min)
-    return {r.order.end(), r.order.end()};
+  if (ZombieIndex::Outside(r, sx, min, max)) return {r.order.end(), r.order.end()};
   auto lo = std::partition_point(r.order.begin(), r.order.end(),
                                  [&](uint32_t li) { return !(min <= xs[li] - sx); });
   auto hi =

@@ -42,6 +42,11 @@ class ZombieIndex {
   // index when the row cannot be followed), in list order; valid until the next call.
   const std::vector<uint32_t>& Near(int row, const RowList& list, float sx, float reach);
 
+  // No zombie of a synced row lies within [min, max] of `sx`: the band misses the row's ends,
+  // as most searches do (a pea on its way, a shooter with no zombie ahead).
+  static bool Outside(const Row& r, float sx, float min, float max) {
+    return r.order.empty() || r.xs[r.order.front()] - sx > max || r.xs[r.order.back()] - sx < min;
+  }
   // The answers over a synced row; `sx` is the searcher's x. Same results as the scans.
   static bool Any(const Row& r, const RowList& list, float sx, float min, float max);
   static GameObject* Closest(const Row& r, const RowList& list, float sx, float min, float max);

@@ -522,8 +522,11 @@ void Animator::Advance(float dt) {
     break;
   }
 
-  CallHooks(state_, HookCall::Update);
-  if (interrupted()) return;
+  // Most states have no hooks: nothing to call, nothing that could interrupt.
+  if (hookStart_[static_cast<size_t>(state_)] != hookStart_[static_cast<size_t>(state_) + 1]) {
+    CallHooks(state_, HookCall::Update);
+    if (interrupted()) return;
+  }
   ApplyClip();
 }
 
