@@ -18,7 +18,10 @@ from concurrent.futures import ThreadPoolExecutor
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAME = os.path.join(ROOT, "build", "release", "lawnguard")
 OUT = os.path.join(ROOT, "build", "balance", "index.html")
-NO_INPUT = "0.5 press -0.55 0.69\n1.0 press-ui Canvas/CardDialog/btn_start\n"
+# No input: the dialog's first card is picked where the stage shows it (the start button needs
+# a card), start is pressed, and nothing more.
+PROBE_AT = 0.5
+NO_INPUT = "0.6 press {x} {y}\n1.1 press-ui Canvas/CardDialog/btn_start\n"
 NO_INPUT_UNTIL = 1200
 MIN_WINS = 9  # of ten seeds
 # Differences smaller than these are noise, neither harder nor gentler.
@@ -46,6 +49,24 @@ def in_day(stage):
     return True
 
 
+def first_card(stage, scratch):
+    """Where the card dialog shows its first card, from a dump of the stage as it opens."""
+    dump = os.path.join(scratch, f"{stage}-probe.json")
+    cmd = [GAME, "--headless", "--scene", stage, "--size", "1280x720", "--dump", dump,
+           "--dump-at", str(PROBE_AT)]
+    done = subprocess.run(cmd, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f"balance: {' '.join(cmd[1:])}: {done.stderr.strip() or 'failed'}")
+    with open(dump) as f:
+        objects = json.load(f)["dumps"][0]["objects"]
+    cards = [o for o in objects if o["tag"] == "SelectingCard" and o["activeInHierarchy"]]
+    if not cards:
+        sys.exit(f"balance: {stage} shows no card to pick at {PROBE_AT} s")
+    x, y = cards[0]["position"][:2]
+    with open(os.path.join(scratch, f"{stage}-no-input.txt"), "w") as f:
+        f.write(NO_INPUT.format(x=x, y=y))
+
+
 def play(stage, seed, autoplay, scratch):
     trace = os.path.join(scratch, f"{stage}-{seed}-{'auto' if autoplay else 'idle'}.jsonl")
     cmd = [GAME, "--headless", "--scene", stage, "--seed", str(seed), "--size", "1280x720",
@@ -53,7 +74,7 @@ def play(stage, seed, autoplay, scratch):
     if autoplay:
         cmd.append("--autoplay")
     else:
-        cmd += ["--input", os.path.join(scratch, "no_input.txt"), "--until", str(NO_INPUT_UNTIL)]
+        cmd += ["--input", os.path.join(scratch, f"{stage}-no-input.txt"), "--until", str(NO_INPUT_UNTIL)]
     done = subprocess.run(cmd, capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit(f"balance: {' '.join(cmd[1:])}: {done.stderr.strip() or 'failed'}")
@@ -264,8 +285,8 @@ def main():
     names = campaign + extra
     seeds = range(1, args.seeds + 1)
     with tempfile.TemporaryDirectory(prefix="lg-balance-") as scratch:
-        with open(os.path.join(scratch, "no_input.txt"), "w") as f:
-            f.write(NO_INPUT)
+        for name in names:
+            first_card(name, scratch)
         jobs = [(s, n, a) for s in names for n in seeds for a in (True, False)]
         print(f"balance: {len(jobs)} runs of {len(names)} stages, {args.jobs} at a time",
               file=sys.stderr, flush=True)
