@@ -10,6 +10,7 @@
 #include "fuzz_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/drawing/render.h"
 #include "platform/loading/asset_database.h"
 #include "platform/loading/prefab.h"
 #include "platform/loading/scene_loader.h"
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   lg::Prefab::FreeReplaced();
+  lg::Sprite::FreeReplaced();
   lg::Log::Clear();
   return 0;
 }

@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const lg::AssetError&) {
     }
   }
+  // Kept sprites would grow the heap by the run, and each run's leak check with it.
+  lg::Sprite::FreeReplaced();
   lg::Log::Clear();
   return 0;
 }

@@ -220,6 +220,8 @@ const Sprite* Sprite::Load(std::string_view name) {
   return out;
 }
 
+void Sprite::FreeReplaced() { Sprites().retired.clear(); }
+
 // ---- Material -----------------------------------------------------------------------------
 
 int Material::PropertyToID(std::string_view property) {

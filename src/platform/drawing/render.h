@@ -45,6 +45,9 @@ struct Sprite {
   // Cached by name. A missing sprite gives a placeholder (1×1 world unit, drawn as a visible box)
   // and one log line per name. A malformed sidecar throws AssetError. Empty name: nullptr.
   static const Sprite* Load(std::string_view name);
+  // Frees the sprites that a change of asset folders replaced, which are otherwise kept for
+  // the whole run. Only when nothing can still point at one: between the runs of a tool.
+  static void FreeReplaced();
 };
 
 // Named float parameters such as "_Progress". Kind "fill" clips the sprite from one end:
