@@ -18,6 +18,8 @@ namespace app {
 
 int RunHeadless(const Options& options);
 int RunWindow(const Options& options);  // window_runner.cpp (the SDL backend)
+// Frames the window has drawn so far (read by the browser page's test interface).
+long FramesShown();
 
 // Saves the current frame as a PNG, whole or not at all; empty on success, else why not.
 // Provided by the SDL backend (screenshot.cpp).

@@ -147,6 +147,31 @@ TEST_F(Store, AFailedWriteIsReportedAndKeepsTheValuesForTheRun) {
                             ": cannot write: Not a directory"));
 }
 
+// The browser copies the save to lasting storage from this hook: it must hear every write
+// that reached the file, at once, and none that did not happen or failed.
+std::vector<std::string> gWritten;
+TEST_F(Store, TheWrittenHookHearsEveryWriteThatReachedItsFileAndNoOther) {
+  gWritten.clear();
+  KeyValueStore::SetWrittenHook(
+      [](const std::filesystem::path& f) { gWritten.push_back(f.string() + " " + ReadAll(f)); });
+  KeyValueStore store(file_);
+  store.SetInt("Level", 2);
+  ASSERT_EQ(gWritten.size(), 1u);
+  EXPECT_EQ(gWritten[0], file_.string() + " {\n  \"Level\": 2\n}\n");  // already in place
+  store.SetInt("Level", 2);                                            // unchanged: nothing written
+  store.DeleteKey("Zombie1");
+  store.DeleteKey("Level");
+  EXPECT_EQ(gWritten.size(), 2u);
+
+  KeyValueStore broken(dir_ / "later" / "store.json");
+  std::ofstream(dir_ / "later") << "a file where the folder should be";
+  broken.SetInt("Level", 5);
+  KeyValueStore memory;
+  memory.SetInt("Level", 5);
+  EXPECT_EQ(gWritten.size(), 2u);
+  KeyValueStore::SetWrittenHook(nullptr);
+}
+
 TEST_F(Store, ASymlinkIsWrittenThroughToItsTargetAndStaysALink) {
   std::filesystem::create_directories(file_.parent_path());
   const auto real = dir_ / "real.json";

@@ -124,6 +124,16 @@ void Window::Impl::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
           m.SetBackground(m.background, true);
           break;
+#ifdef __EMSCRIPTEN__
+        // The browser's page going out of sight (another tab, the phone's home screen) is
+        // the only background a page hears of.
+        case SDL_WINDOWEVENT_HIDDEN:
+          m.SetBackground(true, m.minimised);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          m.SetBackground(false, m.minimised);
+          break;
+#endif
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           m.SetBackground(m.background, false);

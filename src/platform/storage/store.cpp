@@ -120,13 +120,22 @@ bool KeyValueStore::KeepDamaged() {
   return true;
 }
 
+namespace {
+KeyValueStore::WrittenHook gWrittenHook = nullptr;
+}  // namespace
+
+void KeyValueStore::SetWrittenHook(WrittenHook hook) { gWrittenHook = hook; }
+
 void KeyValueStore::Save() {
   if (file_.empty() || !problem_.empty()) return;
   if (damaged_ && !KeepDamaged()) return;  // never overwrite what could still be recovered
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : values_) j[key] = value;
   std::string why = WriteFileAtomically(file_, j.dump(2) + "\n");
-  if (why.empty()) return;
+  if (why.empty()) {
+    if (gWrittenHook) gWrittenHook(file_);
+    return;
+  }
   writeError_ = why;
   Log::Write("store " + file_.string() + ": " + why);
 }

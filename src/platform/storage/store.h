@@ -38,6 +38,11 @@ class KeyValueStore {
   // Why the last write that failed did (also logged); empty while every write succeeded.
   const std::string& writeError() const { return writeError_; }
 
+  // Called after every file that reached its place, with that file: the browser copies it
+  // from its in-memory file system to the page's lasting storage there and then.
+  using WrittenHook = void (*)(const std::filesystem::path& file);
+  static void SetWrittenHook(WrittenHook hook);
+
  private:
   void Save();
   bool KeepDamaged();
