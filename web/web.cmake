@@ -24,8 +24,10 @@ foreach(lib SDL2_mixer SDL2_image SDL2_ttf freetype SDL2)
 endforeach()
 
 # Exceptions are caught only when compiled in; the toolchain's libc++ has only the
-# experimental coroutine header, which warns about itself.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# experimental coroutine header, which warns about itself; the page's inline JavaScript
+# (EM_ASM) names its arguments $0, $1, which -Wpedantic takes for C++.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine
+                    -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
 
 function(lawnguard_web_page target)
