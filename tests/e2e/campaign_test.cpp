@@ -14,17 +14,41 @@ namespace e2e {
 namespace {
 
 struct Stage {
-  const char* name;
-  int releasedLevel;
-  const char* award;  // "Map", or the plant whose almanac page the win shows
+  std::string name;
+  int releasedLevel = 0;
+  std::string award;  // "Map", or the plant whose almanac page the win shows
 };
 void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
 
-constexpr Stage kStages[] = {
-    {"Stage1", 2, "5"}, {"Stage2", 3, "6"}, {"Stage3", 4, "Map"}, {"Stage7", 8, "15"}};
-// No sky sun: the mushrooms' own. The tall wall, the pumpkin and the gloom-shroom are awarded.
-constexpr Stage kNightStages[] = {
-    {"Stage4", 5, "10"}, {"Stage5", 6, "20"}, {"Stage6", 7, "24"}, {"Stage8", 9, "Map"}};
+json SourceScene(const std::string& name) {
+  return ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" / (name + ".scene.json"));
+}
+const json* ControllerOf(const json& objects) {
+  for (const json& o : objects) {
+    if (o.contains("components")) {
+      if (const json* c = ComponentOf(o, "GameController")) return c;
+    }
+    if (o.contains("children")) {
+      if (const json* c = ControllerOf(o["children"])) return c;
+    }
+  }
+  return nullptr;
+}
+
+// The campaign as the build lists it: StageK releases stage K+1, whatever it awards.
+std::vector<Stage> CampaignStages(bool inDay) {
+  std::vector<Stage> stages;
+  const json build = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes/build.json");
+  for (const json& entry : build) {
+    const std::string name = entry;
+    if (!name.starts_with("Stage")) continue;
+    const json scene = SourceScene(name);
+    const json* controller = ControllerOf(scene["objects"]);
+    if (!controller || controller->value("inDay", true) != inDay) continue;
+    stages.push_back({name, std::stoi(name.substr(5)) + 1, controller->value("nextStage", "")});
+  }
+  return stages;
+}
 
 // The plant picture on the almanac page that a won stage shows, or "Map" once it has gone on.
 std::string WonInto(const json& end) {
@@ -44,7 +68,7 @@ class Campaign : public ::testing::TestWithParam<Stage> {};
 TEST_P(Campaign, TheScriptedPlayerWinsOverSeveralSeedsAndLevelMovesOn) {
   const Stage& stage = GetParam();
   for (const char* seed : kSeeds) {
-    SCOPED_TRACE(std::string(stage.name) + " seed " + seed);
+    SCOPED_TRACE(stage.name + " seed " + seed);
     TempDir dir;
     RunResult r = RunGame({"--scene", stage.name, "--autoplay", "--seed", seed, "--store",
                            (dir / "save.json").string(), "--dump", (dir / "dump.json").string()},
@@ -76,8 +100,9 @@ TEST_P(Campaign, WithNothingPlantedTheStageIsLost) {
 }
 
 std::string NameOf(const ::testing::TestParamInfo<Stage>& info) { return info.param.name; }
-INSTANTIATE_TEST_SUITE_P(DayStages, Campaign, ::testing::ValuesIn(kStages), NameOf);
-INSTANTIATE_TEST_SUITE_P(NightStages, Campaign, ::testing::ValuesIn(kNightStages), NameOf);
+// No sky sun at night: the mushrooms' own.
+INSTANTIATE_TEST_SUITE_P(DayStages, Campaign, ::testing::ValuesIn(CampaignStages(true)), NameOf);
+INSTANTIATE_TEST_SUITE_P(NightStages, Campaign, ::testing::ValuesIn(CampaignStages(false)), NameOf);
 
 }  // namespace
 }  // namespace e2e
