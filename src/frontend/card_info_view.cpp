@@ -41,6 +41,7 @@ void CardInfoView::Awake() {
   close = Part<Button>(bg.get(), "close");
   card = Part<Image>(bg.get(), "card");
   cardPrice = Part<Text>(bg.get(), "card/price");
+  txt_name = Part<Text>(bg.get(), "txt_name");
   title = Part<Text>(bg.get(), "title");
   if (cardInfos.empty()) {
     CardInfoArray table;
@@ -81,6 +82,7 @@ void CardInfoView::OnShow(int index) {
   if (Text* t = txt_hp.get()) t->text = row.HP;
   if (Text* t = txt_time.get()) t->text = row.TIME + "秒";
   if (Text* t = txt_info.get()) t->text = row.DESC;
+  if (Text* t = txt_name.get()) t->text = row.NAME;
   if (Image* image = card.get()) {
     image->sprite = Sprite::Load(std::to_string(index));
     if (auto* rect = image->GetComponent<RectTransform>(); rect && image->sprite) {

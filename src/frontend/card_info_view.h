@@ -3,7 +3,8 @@
 // and closing only hides it; in a stage, after a win, it presents the awarded plant under
 // "新的植物", and closing leads to "Map". The view starts hidden; its children are found by
 // the fixed names bg, bg/numParent/txt_cost|txt_hp|txt_time, bg/Barr/txt_info, bg/close,
-// bg/card and bg/title; an optional bg/card/price writes the cost on the card picture's plate.
+// bg/card and bg/title; an optional bg/card/price writes the cost on the card picture's plate,
+// an optional bg/txt_name the plant's name under it.
 #pragma once
 
 #include <vector>
@@ -31,6 +32,7 @@ class CardInfoView : public Component {
   Ref<Button> close;
   Ref<Image> card;
   Ref<Text> cardPrice;
+  Ref<Text> txt_name;
   Ref<Text> title;
   std::vector<CardInfo> cardInfos;         // read from "carddata" when the view is created
   const AudioClip* rewardMusic = nullptr;  // looped in a stage once the win jingle is over

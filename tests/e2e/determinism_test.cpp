@@ -195,7 +195,7 @@ TEST(Determinism, TwoEnginesInOneProcessPlayTheSameGame) {
 // 40 s. The dumps are hashed and compared with the stored hash of the same game, so a change
 // meant to leave the game as it was (a faster search, clip or bullet step) shows when it does
 // not: peas fly, hit and slow, zombies walk, eat and lose their armour, walls fall.
-constexpr uint64_t kCrowdedLawnHash = 0xe266b0893ba7d08cull;
+constexpr uint64_t kCrowdedLawnHash = 0xdc963f388132aab8ull;
 
 std::string CrowdedStage1() {
   json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" / "Stage1.scene.json");

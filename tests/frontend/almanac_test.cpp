@@ -44,7 +44,7 @@ TEST_F(MenuFixture, CarddataHasATruthfulRowForEveryPlant) {
     const CardInfo& row = table.cardInfos[i];
     SCOPED_TRACE(row.ID);
     EXPECT_TRUE(rows.emplace(row.ID, i).second) << "a second row for the same plant";
-    for (const std::string* text : {&row.COST, &row.HP, &row.TIME, &row.DESC}) {
+    for (const std::string* text : {&row.NAME, &row.COST, &row.HP, &row.TIME, &row.DESC}) {
       EXPECT_FALSE(text->empty());
     }
     float seconds = 0;
@@ -120,6 +120,8 @@ TEST_F(MenuFixture, TheViewShowsARowOnTheMapAndAsAStageRewardAndLeadsOnWhenClose
     EXPECT_EQ(view->txt_hp->text, row.HP);
     EXPECT_EQ(view->txt_time->text, row.TIME + "秒");
     EXPECT_EQ(view->txt_info->text, row.DESC);
+    ASSERT_TRUE(view->txt_name);
+    EXPECT_EQ(view->txt_name->text, row.NAME);
     ASSERT_TRUE(view->card->sprite);
     EXPECT_EQ(view->card->sprite->name, std::to_string(c.index));
     EXPECT_FALSE(view->card->sprite->missing);
