@@ -101,11 +101,31 @@ const Damage kDamages[] = {
     {"{\"Level\": 3", "not valid JSON"},
     {"", "not valid JSON"},
     {"[1, 2]", "expected an object of integers"},
-    {R"({"Level": 1.5})", "value of `Level` is not a 32-bit integer"},
-    {R"({"Level": "3"})", "value of `Level` is not a 32-bit integer"},
-    {R"({"Level": 4294967296})", "value of `Level` is not a 32-bit integer"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(kDamages));
+
+// One value that is no 32-bit integer must not cost the player the rest of the save.
+TEST_F(Store, AValueThatIsNoIntegerCountsAsNoneAndTheOthersAreKept) {
+  for (const char* bad : {"1.5", "\"3\"", "4294967296", "null", "[7]"}) {
+    SCOPED_TRACE(bad);
+    Log::Clear();
+    std::filesystem::remove_all(file_.parent_path());
+    const std::string text = std::string(R"({"Level": 9, "EndlessBest": )") + bad + "}";
+    Put(text);
+    KeyValueStore store(file_);
+    EXPECT_EQ(store.GetInt("Level"), 9);
+    EXPECT_FALSE(store.HasKey("EndlessBest"));
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0],
+              "store " + file_.string() +
+                  ": value of `EndlessBest` is not a 32-bit integer; counts as none");
+    store.SetInt("EndlessBest", 4);
+    EXPECT_EQ(ReadAll(file_.string() + ".damaged"), text);
+    KeyValueStore again(file_);
+    EXPECT_EQ(again.GetInt("Level"), 9);
+    EXPECT_EQ(again.GetInt("EndlessBest"), 4);
+  }
+}
 
 // A kill between keeping the damaged file and writing the new save must not leave the next
 // start with nothing: the damaged file stays at its place until a good save replaces it.

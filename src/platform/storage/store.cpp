@@ -10,8 +10,10 @@
 namespace lg {
 
 namespace {
-// Why the text is not a store, or empty when it is one.
-std::string ParseStore(const std::string& text, std::map<std::string, int, std::less<>>& out) {
+// Why the text is not a store, or empty when it is one. A value that is no 32-bit integer is
+// left out and its key added to `bad`: the rest of the save still counts.
+std::string ParseStore(const std::string& text, std::map<std::string, int, std::less<>>& out,
+                       std::string& bad) {
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return "not valid JSON";
   if (!j.is_object()) return "expected an object of integers";
@@ -20,7 +22,8 @@ std::string ParseStore(const std::string& text, std::map<std::string, int, std::
     bool whole = v.is_number_integer() || v.is_number_unsigned();
     if (!whole || (v.is_number_unsigned() && v.get<uint64_t>() > INT_MAX) ||
         (v.is_number_integer() && (v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX))) {
-      return "value of `" + it.key() + "` is not a 32-bit integer";
+      bad += (bad.empty() ? "`" : ", `") + it.key() + "`";
+      continue;
     }
     out[it.key()] = v.get<int>();
   }
@@ -50,9 +53,18 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
   std::string problem;
+  std::string bad;
   auto text = AssetDatabase::ReadWhole(file_, kSaveLimit, problem);
-  if (text) problem = ParseStore(*text, values_);
-  if (problem.empty()) return;
+  if (text) problem = ParseStore(*text, values_, bad);
+  if (problem.empty() && bad.empty()) return;
+  if (problem.empty()) {
+    // The other values stand; the file is still kept aside before the first write.
+    damagedBytes_ = std::move(*text);
+    damaged_ = true;
+    Log::Write("store " + file_.string() + ": value of " + bad +
+               " is not a 32-bit integer; counts as none");
+    return;
+  }
   if (text) damagedBytes_ = std::move(*text);
   unreadable_ = !text;
   values_.clear();

@@ -2,9 +2,10 @@
 // Every write replaces the file atomically: a temporary file in the same folder is written,
 // flushed to disk and renamed over the old one, so a crash never leaves half a save. A missing
 // file reads as empty; a damaged one reads as empty with one log line, stays at its place, and
-// is copied to FILE.damaged just before the first write replaces it (logged). Only a regular
-// file (or nothing) of at most kSaveLimit is a store: at any other path (a folder, device or
-// pipe, a huge file) nothing is read or written, and problem() says why. A symlink is written
+// is copied to FILE.damaged just before the first write replaces it (logged). A value that is
+// no 32-bit integer counts as none, the others are read; that file too is copied aside. Only a
+// regular file (or nothing) of at most kSaveLimit is a store: at any other path (a folder, device
+// or pipe, a huge file) nothing is read or written, and problem() says why. A symlink is written
 // through to its target.
 #pragma once
 
