@@ -58,9 +58,11 @@ bool Cowering(const GameObject* plant) {
   return timid && timid->IsCrying();
 }
 
-// How tough a zombie looks: its headgear tells.
+// How tough a zombie looks: its headgear tells. A runner's body is light, but it closes on
+// the house twice as fast, so its row wants fire as soon as a slower zombie of twice its hp.
 float ArmourHp(const std::string& name) {
   if (name.find("bucket") != std::string::npos) return 1370;
+  if (name.find("runner") != std::string::npos) return 440;
   if (name.find("cone") != std::string::npos) return 640;
   if (name.find("pole") != std::string::npos) return 430;
   if (name.find("paper") != std::string::npos) return 400;

@@ -213,55 +213,76 @@ const auto kBoom = [](Content&, GameObject* z) { z->GetComponent<ZombieHealthy>(
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZombieLooks,
-    ::testing::Values(
-        ZombieLook{"BasicWalks", "zombie_basic", nullptr, 0.5, "walk", "zombie_walk_", ""},
-        ZombieLook{"BasicEatsThePlantInFront", "zombie_basic", ZombieLooks::PlantInFront, 0.3,
-                   "eat", "zombie_eat_", ""},
-        ZombieLook{"BasicAt90StillWhole", "zombie_basic", ZombieLooks::Hit(180), 0.3, "walk",
-                   "zombie_walk_", ""},
-        ZombieLook{"BasicBelow90LosesAnArm", "zombie_basic", ZombieLooks::Hit(181), 0.3,
-                   "hurt_walk", "zombie_hurt_walk_", ""},
-        ZombieLook{"HurtBasicEats", "zombie_basic",
-                   [](Content& t, GameObject* z) {
-                     ZombieLooks::Hit(200)(t, z);
-                     ZombieLooks::PlantInFront(t, z);
-                   },
-                   0.3, "hurt_eat", "zombie_hurt_eat_", ""},
-        ZombieLook{"BasicDiesAndLiesStill", "zombie_basic", ZombieLooks::Hit(270), 1.5, "die",
-                   "zombie_die_3", ""},
-        ZombieLook{"EatingBasicKilledByAMowerDies", "zombie_basic",
-                   [](Content& t, GameObject* z) {
-                     ZombieLooks::PlantInFront(t, z);
-                     t.engine.Run(10);
-                     ZombieLooks::Hit(10000)(t, z);
-                   },
-                   0.1, "die", "zombie_die_0", ""},
-        ZombieLook{"BasicBurns", "zombie_basic", kBoom, 0.5, "burnt", "zombie_burnt", ""},
-        ZombieLook{"BurntBasicTurnsToAsh", "zombie_basic", kBoom, 1.5, "ash", "zombie_ash", ""},
-        ZombieLook{"ConeWhole", "zombie_cone", nullptr, 0.3, "walk_cone0", "zombie_walk_",
-                   "cone_0"},
-        ZombieLook{"ConeEatsWithItsCone", "zombie_cone", ZombieLooks::PlantInFront, 0.3,
-                   "eat_cone0", "zombie_eat_", "cone_0"},
-        ZombieLook{"ConeDentedBelow461", "zombie_cone", ZombieLooks::Hit(180), 0.3, "walk_cone1",
-                   "zombie_walk_", "cone_1"},
-        ZombieLook{"ConeCrackedBelow371", "zombie_cone", ZombieLooks::Hit(270), 0.3, "walk_cone2",
-                   "zombie_walk_", "cone_2"},
-        ZombieLook{"ConeKeepsItsLastPieceAt271", "zombie_cone", ZombieLooks::Hit(369), 0.3,
-                   "walk_cone2", "zombie_walk_", "cone_2"},
-        ZombieLook{"ConeGoneAt270", "zombie_cone", ZombieLooks::Hit(370), 0.3, "walk",
-                   "zombie_walk_", ""},
-        ZombieLook{"ConeFromFullToHurtInOneHit", "zombie_cone", ZombieLooks::Hit(600), 0.3,
-                   "hurt_walk", "zombie_hurt_walk_", ""},
-        ZombieLook{"ConeDiesWithoutItsCone", "zombie_cone", ZombieLooks::Hit(10000), 0.3, "die",
-                   "zombie_die_", ""},
-        ZombieLook{"ConeBurnsWithoutItsCone", "zombie_cone", kBoom, 0.3, "burnt", "zombie_burnt",
-                   ""},
-        ZombieLook{"BucketWhole", "zombie_bucket", nullptr, 0.3, "walk_bucket0", "zombie_walk_",
-                   "bucket_0"},
-        ZombieLook{"BucketDented", "zombie_bucket", ZombieLooks::Hit(400), 0.3, "walk_bucket1",
-                   "zombie_walk_", "bucket_1"},
-        ZombieLook{"BucketGone", "zombie_bucket", ZombieLooks::Hit(1100), 0.3, "walk",
-                   "zombie_walk_", ""}),
+    ::
+        testing::Values(ZombieLook{"BasicWalks", "zombie_basic", nullptr, 0.5, "walk",
+                                   "zombie_walk_", ""},
+                        ZombieLook{"BasicEatsThePlantInFront", "zombie_basic",
+                                   ZombieLooks::PlantInFront, 0.3, "eat", "zombie_eat_", ""},
+                        ZombieLook{"BasicAt90StillWhole", "zombie_basic", ZombieLooks::Hit(180),
+                                   0.3, "walk", "zombie_walk_", ""},
+                        ZombieLook{"BasicBelow90LosesAnArm", "zombie_basic", ZombieLooks::Hit(181),
+                                   0.3, "hurt_walk", "zombie_hurt_walk_", ""},
+                        ZombieLook{"HurtBasicEats", "zombie_basic",
+                                   [](Content& t, GameObject* z) {
+                                     ZombieLooks::Hit(200)(t, z);
+                                     ZombieLooks::PlantInFront(t, z);
+                                   },
+                                   0.3, "hurt_eat", "zombie_hurt_eat_", ""},
+                        ZombieLook{"BasicDiesAndLiesStill", "zombie_basic", ZombieLooks::Hit(270),
+                                   1.5, "die", "zombie_die_3", ""},
+                        ZombieLook{"EatingBasicKilledByAMowerDies", "zombie_basic",
+                                   [](Content& t, GameObject* z) {
+                                     ZombieLooks::PlantInFront(t, z);
+                                     t.engine.Run(10);
+                                     ZombieLooks::Hit(10000)(t, z);
+                                   },
+                                   0.1, "die", "zombie_die_0", ""},
+                        ZombieLook{"BasicBurns", "zombie_basic", kBoom, 0.5, "burnt",
+                                   "zombie_burnt", ""},
+                        ZombieLook{"BurntBasicTurnsToAsh", "zombie_basic", kBoom, 1.5, "ash",
+                                   "zombie_ash", ""},
+                        ZombieLook{"ConeWhole", "zombie_cone", nullptr, 0.3, "walk_cone0",
+                                   "zombie_walk_", "cone_0"},
+                        ZombieLook{"ConeEatsWithItsCone", "zombie_cone", ZombieLooks::PlantInFront,
+                                   0.3, "eat_cone0", "zombie_eat_", "cone_0"},
+                        ZombieLook{"ConeDentedBelow461", "zombie_cone", ZombieLooks::Hit(180), 0.3,
+                                   "walk_cone1", "zombie_walk_", "cone_1"},
+                        ZombieLook{"ConeCrackedBelow371", "zombie_cone", ZombieLooks::Hit(270), 0.3,
+                                   "walk_cone2", "zombie_walk_", "cone_2"},
+                        ZombieLook{"ConeKeepsItsLastPieceAt271", "zombie_cone",
+                                   ZombieLooks::Hit(369), 0.3, "walk_cone2", "zombie_walk_",
+                                   "cone_2"},
+                        ZombieLook{"ConeGoneAt270", "zombie_cone", ZombieLooks::Hit(370), 0.3,
+                                   "walk", "zombie_walk_", ""},
+                        ZombieLook{"ConeFromFullToHurtInOneHit", "zombie_cone",
+                                   ZombieLooks::Hit(600), 0.3, "hurt_walk", "zombie_hurt_walk_",
+                                   ""},
+                        ZombieLook{"ConeDiesWithoutItsCone", "zombie_cone", ZombieLooks::Hit(10000),
+                                   0.3, "die", "zombie_die_", ""},
+                        ZombieLook{"ConeBurnsWithoutItsCone", "zombie_cone", kBoom, 0.3, "burnt",
+                                   "zombie_burnt", ""},
+                        ZombieLook{"BucketWhole", "zombie_bucket", nullptr, 0.3, "walk_bucket0",
+                                   "zombie_walk_", "bucket_0"},
+                        ZombieLook{"BucketDented", "zombie_bucket", ZombieLooks::Hit(400), 0.3,
+                                   "walk_bucket1", "zombie_walk_", "bucket_1"},
+                        ZombieLook{"BucketGone", "zombie_bucket", ZombieLooks::Hit(1100), 0.3,
+                                   "walk", "zombie_walk_", ""},
+                        ZombieLook{"RunnerRuns", "zombie_runner", nullptr, 0.5,
+                                   "run", "runner_run_", ""},
+                        ZombieLook{"RunnerEatsThePlantInFront", "zombie_runner",
+                                   ZombieLooks::PlantInFront, 0.3, "eat", "runner_eat_", ""},
+                        ZombieLook{"RunnerBelow90LosesAnArm", "zombie_runner",
+                                   ZombieLooks::Hit(131), 0.3, "hurt_run", "runner_hurt_run_", ""},
+                        ZombieLook{"HurtRunnerEats", "zombie_runner",
+                                   [](Content& t, GameObject* z) {
+                                     ZombieLooks::Hit(131)(t, z);
+                                     ZombieLooks::PlantInFront(t, z);
+                                   },
+                                   0.3, "hurt_eat", "runner_hurt_eat_", ""},
+                        ZombieLook{"RunnerDiesAndLiesStill", "zombie_runner", ZombieLooks::Hit(220),
+                                   1.5, "die", "runner_die_3", ""},
+                        ZombieLook{"RunnerBurnsToAsh", "zombie_runner", kBoom, 1.5, "ash",
+                                   "zombie_ash", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Content, ArmourIsDrawnJustAboveItsZombieInTheZombiesRow) {
