@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "front_end_support.h"
+#include "frontend/button_settings.h"
+#include "frontend/map_pages.h"
 #include "frontend/menu_listener.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -120,15 +122,19 @@ struct MapStage {
   int level;
 };
 constexpr MapStage kMapStages[] = {
-    {"Stage1", 1},   {"Stage2", 2},     {"Stage3", 3},    {"Stage4", 4},
-    {"Stage5", 5},   {"Stage6", 6},     {"Stage7", 7},    {"Stage8", 8},
-    {"DayStage", 1}, {"NightStage", 4}, {"DemoStage", 1},
+    {"Stage1", 1},     {"Stage2", 2},    {"Stage3", 3},   {"Stage4", 4},   {"Stage5", 5},
+    {"Stage6", 6},     {"Stage7", 7},    {"Stage8", 8},   {"Stage9", 9},   {"Stage10", 10},
+    {"Stage11", 11},   {"Stage12", 12},  {"Stage13", 13}, {"Stage14", 14}, {"Stage15", 15},
+    {"Stage16", 16},   {"Stage17", 17},  {"Stage18", 18}, {"Stage19", 19}, {"Stage20", 20},
+    {"Stage21", 21},   {"Stage22", 22},  {"Stage23", 23}, {"Stage24", 24}, {"DayStage", 1},
+    {"NightStage", 4}, {"DemoStage", 1},
 };
 
-// Whether the child `child` of the object with id `parent` is shown; false when there is none.
+// Whether the child `child` of the object with id `parent` is set to show (it does once its
+// page of the map is open); false when there is none.
 bool ChildShown(const json& snap, const json& parent, std::string_view child) {
   for (const auto& o : snap["objects"]) {
-    if (o["name"] == child && o["parent"] == parent) return o["activeInHierarchy"];
+    if (o["name"] == child && o["parent"] == parent) return o["active"];
   }
   return false;
 }
@@ -140,17 +146,13 @@ TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
     const char* stored;  // nullptr: no key
     int released;        // what the map shows as released
   } cases[] = {
-      {nullptr, 1},
-      {"1", 1},
-      {"3", 3},
-      {"4", 4},
-      {"7", 7},
-      {"8", 8},
-      {"9", 9},
-      {"0", 1},
-      {"-1", 1},
-      {"-2147483648", 1},
-      {"2147483647", 2147483647},
+      {nullptr, 1},       {"1", 1},
+      {"3", 3},           {"4", 4},
+      {"7", 7},           {"8", 8},
+      {"9", 9},           {"12", 12},
+      {"24", 24},         {"25", 25},
+      {"0", 1},           {"-1", 1},
+      {"-2147483648", 1}, {"2147483647", 2147483647},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -170,6 +172,10 @@ TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
       EXPECT_EQ(ChildShown(d[0], id, "newest"), campaign && s.level == released) << s.scene;
       // A campaign stage already won (one after it released) carries its badge.
       EXPECT_EQ(ChildShown(d[0], id, "done"), campaign && s.level < released) << s.scene;
+      // The map opens on the page of the newest stage (the last one once all are won).
+      if (campaign && s.level == std::min(released, 24)) {
+        EXPECT_TRUE(One(d[0], s.scene)["activeInHierarchy"]) << s.scene;
+      }
     }
   }
 }
@@ -455,10 +461,12 @@ TEST(FrontEnd, TheMenuMusicRestsInTheBackgroundAndGoesOnOnReturn) {
   EXPECT_TRUE(Logged(d[0], "interstitial: show lawnguard-stage-interstitial"));
 }
 
-// The map on the screens players hold: every button of the map, and of the open almanac, lies
-// on screen, apart from the others of its layer and under nothing that would take its presses; on a
-// phone held sideways it is large enough for a finger (at least 7 % of the short side, about 5 mm).
-// 4:3 is a tablet's shape, and a phone held upright sees the map letterboxed, smaller.
+// The map on the screens players hold: every button of the map, on each of its pages, and of
+// the open almanac, lies on screen, apart from the others of its layer and under nothing that
+// would take its presses. On a phone held sideways the map's buttons are large enough for a
+// thumb: 9 mm on a 6.5-inch 20:9 phone (about 405 ppi, so 143 px of its 1080), 13 % of the
+// short side; the almanac's cards, many on one board, keep 7 % (about 5 mm). 4:3 is a tablet's
+// shape, and a phone held upright sees the map letterboxed, smaller.
 class MapLayout : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -490,8 +498,8 @@ void CollectButtons(lg::GameObject& go, std::vector<Placed>& out) {
 bool Overlap(const lg::Rect& a, const lg::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-void ExpectPressable(const std::vector<Placed>& buttons, int w, int h, bool phone) {
-  const float least = phone ? 0.07f * static_cast<float>(std::min(w, h)) : 0.0f;
+void ExpectPressable(const std::vector<Placed>& buttons, int w, int h, float share) {
+  const float least = share * static_cast<float>(std::min(w, h));
   for (size_t i = 0; i < buttons.size(); ++i) {
     const Placed& b = buttons[i];
     EXPECT_GE(b.rect.x, 0) << b.name;
@@ -516,11 +524,25 @@ struct LayoutShape {
   int w, h;
   bool phone;
 };
-constexpr LayoutShape kLayoutShapes[] = {{1280, 720, true},
-                                         {2400, 1080, true},
-                                         {1024, 768, false},
-                                         {1080, 2400, false},
-                                         {900, 900, false}};
+constexpr LayoutShape kLayoutShapes[] = {
+    {1280, 720, true}, {2400, 1080, true}, {1024, 768, false}, {1080, 2400, false},
+    {900, 900, false}, {915, 412, true},   {800, 360, true}};  // the last two: the browser's phones
+constexpr float kThumb = 0.13f;   // a map button on a phone, about 9 mm
+constexpr float kFinger = 0.07f;  // an almanac card on a phone, about 5 mm
+
+// The buttons shown on the map's canvas as it stands.
+std::vector<Placed> MapButtons(lg::Engine& engine) {
+  std::vector<Placed> map;
+  lg::GameObject* canvas = lg::FindByScenePath(engine, "Canvas");
+  if (!canvas) return map;
+  for (lg::GameObject* child : canvas->transform().children()) {
+    if (child->activeInHierarchy() && child->GetComponent<lg::Button>()) {
+      map.push_back({child->name, child->GetComponent<lg::RectTransform>()->screenRect(),
+                     child->GetComponent<lg::Button>()});
+    }
+  }
+  return map;
+}
 
 TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
   for (const LayoutShape& s : kLayoutShapes) {
@@ -531,17 +553,36 @@ TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
     engine.SetSceneSource(&loader);
     engine.LoadSceneNow("Map");
     engine.RunUntil(0.2);
-    lg::GameObject* canvas = lg::FindByScenePath(engine, "Canvas");
-    ASSERT_NE(canvas, nullptr);
-    std::vector<Placed> map;
-    for (lg::GameObject* child : canvas->transform().children()) {
-      if (child->activeInHierarchy() && child->GetComponent<lg::Button>()) {
-        map.push_back({child->name, child->GetComponent<lg::RectTransform>()->screenRect(),
-                       child->GetComponent<lg::Button>()});
+    auto* pages = lg::FindByScenePath(engine, "Menu")->GetComponent<game::MapPages>();
+    ASSERT_NE(pages, nullptr);
+    // Each page in turn: its buttons, the back button, the almanac and the arrows there are.
+    std::map<std::string, int> seen;  // stage button → pages it was shown on
+    for (int p = 0; p < static_cast<int>(pages->pages.size()); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      pages->Show(p);
+      engine.Step();
+      const std::vector<Placed> map = MapButtons(engine);
+      ExpectPressable(map, s.w, s.h, s.phone ? kThumb : 0.0f);
+      int arrows = 0;
+      for (const Placed& b : map) {
+        if (b.name == "btn_prev" || b.name == "btn_next") ++arrows;
+        if (b.button->gameObject().GetComponent<game::LevelManagerUnlocked>()) ++seen[b.name];
+      }
+      EXPECT_EQ(arrows, p == 0 || p + 1 == static_cast<int>(pages->pages.size()) ? 1 : 2);
+      // A press anywhere else reaches no button of another page.
+      for (int gy = 1; gy < 12; ++gy) {
+        for (int gx = 1; gx < 20; ++gx) {
+          const lg::Vec3 at{s.w * gx / 20.0f, s.h * gy / 12.0f, 0};
+          const lg::Component* hit = lg::UiWorld::Get()->HitTest(at).control;
+          EXPECT_TRUE(!hit || std::any_of(map.begin(), map.end(),
+                                          [&](const Placed& b) { return b.button == hit; }))
+              << hit->gameObject().name << " takes a press off its page";
+        }
       }
     }
-    EXPECT_EQ(map.size(), std::size(kMapStages) + 2) << "the stages, the back button, the almanac";
-    ExpectPressable(map, s.w, s.h, s.phone);
+    std::map<std::string, int> once;
+    for (const MapStage& st : kMapStages) once[st.scene] = 1;
+    EXPECT_EQ(seen, once) << "every stage button on exactly one page";
 
     lg::GameObject* book = lg::FindByScenePath(engine, "Canvas/btn_almanac");
     ASSERT_NE(book, nullptr);
@@ -554,8 +595,55 @@ TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
     CollectButtons(*almanac, cards);
     EXPECT_EQ(cards.size(), SourceAsset("text/carddata.json")["cardInfos"].size() + 1)
         << "every plant and the close button";
-    ExpectPressable(cards, s.w, s.h, s.phone);
+    ExpectPressable(cards, s.w, s.h, s.phone ? kFinger : 0.0f);
   }
+}
+
+// The pages by the stored stage: the map opens on the page of the newest stage released, the
+// arrows turn one page and stop at the ends, and the one dot lit is the open page's.
+TEST_F(MapLayout, ThePagesOpenOnTheNewestStageAndTurnByTheArrows) {
+  const struct {
+    int level;  // 0: none stored
+    int page;   // opened on
+  } cases[] = {{0, 0}, {6, 0}, {7, 1}, {12, 1}, {13, 2}, {18, 2}, {19, 3}, {24, 3}, {25, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("Level " + std::to_string(c.level));
+    store_ = lg::KeyValueStore();
+    if (c.level) store_.SetInt("Level", c.level);
+    game::ButtonSettings::releasedLevelStatic = 1;
+    lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
+    lg::SceneLoader loader;
+    engine.SetSceneSource(&loader);
+    engine.LoadSceneNow("Map");
+    engine.RunUntil(0.2);
+    auto* pages = lg::FindByScenePath(engine, "Menu")->GetComponent<game::MapPages>();
+    ASSERT_NE(pages, nullptr);
+    const int last = static_cast<int>(pages->pages.size()) - 1;
+    EXPECT_EQ(pages->page, c.page);
+    const auto shown = [&](const char* path) {
+      lg::GameObject* go = lg::FindByScenePath(engine, path);
+      return go && go->activeInHierarchy();
+    };
+    const std::string newest = "Canvas/Stage" + std::to_string(std::clamp(c.level, 1, 24));
+    EXPECT_TRUE(shown(newest.c_str()));
+    EXPECT_TRUE(shown((newest + "/newest").c_str()) || c.level > 24);
+    // Through the arrows to each end and back: one page a press, the arrow gone at its end.
+    for (const auto& [arrow, step] :
+         {std::pair{"Canvas/btn_next", 1}, {"Canvas/btn_prev", -1}, {"Canvas/btn_next", 1}}) {
+      while (shown(arrow)) {
+        const int before = pages->page;
+        lg::UiPointer::Press(*lg::FindByScenePath(engine, arrow));
+        engine.Step();
+        ASSERT_EQ(pages->page, before + step) << arrow;
+      }
+      EXPECT_EQ(pages->page, step > 0 ? last : 0) << arrow;
+      for (int p = 0; p <= last; ++p) {
+        const std::string on = "Canvas/PageDots/dot" + std::to_string(p + 1) + "/on";
+        EXPECT_EQ(shown(on.c_str()), p == pages->page) << on;
+      }
+    }
+  }
+  game::ButtonSettings::releasedLevelStatic = 1;
 }
 
 // The loading screen and the menu on the same shapes: each layer a player meets holds its
@@ -645,7 +733,7 @@ TEST_F(FrontEndLayout, TheLoadingScreenAndMenuKeepTheirButtonsPressableOnEverySh
       std::vector<Placed> buttons;
       CollectButtons(*root, buttons);
       EXPECT_EQ(buttons.size(), layer.buttons);
-      ExpectPressable(buttons, s.w, s.h, s.phone);
+      ExpectPressable(buttons, s.w, s.h, s.phone ? kFinger : 0.0f);
       // On a screen no wider than 16:9 each button stands where it does on the picture at 16:9
       // (wider screens take the corner buttons out to their corners).
       for (const Placed& b : buttons) {

@@ -1,0 +1,68 @@
+#include "frontend/map_pages.h"
+
+#include <algorithm>
+
+#include "frontend/button_settings.h"
+
+namespace game {
+
+LG_REGISTER_COMPONENT(MapPages);
+
+void MapPages::Describe(TypeBuilder& t) {
+  t.field("pages", &MapPages::pages);
+  t.field("dots", &MapPages::dots);
+  t.field("prev", &MapPages::prev);
+  t.field("next", &MapPages::next);
+  t.field("page", &MapPages::page);
+  t.method("Next", &MapPages::Next);
+  t.method("Prev", &MapPages::Prev);
+}
+
+// On the first frame, after every stage button has started (and so locked itself while
+// shown): opening on a page earlier would leave the hidden buttons to decide later.
+void MapPages::Update() {
+  if (placed_) return;
+  placed_ = true;
+  Show(NewestPage());
+}
+
+int MapPages::NewestPage() const {
+  int best = 0, bestLevel = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    for (const Ref<GameObject>& ref : pages[i].objects) {
+      const GameObject* go = ref.get();
+      const auto* stage = go ? go->GetComponent<LevelManagerUnlocked>() : nullptr;
+      if (stage && stage->Level <= ButtonSettings::releasedLevelStatic &&
+          stage->Level > bestLevel) {
+        bestLevel = stage->Level;
+        best = static_cast<int>(i);
+      }
+    }
+  }
+  return best;
+}
+
+void MapPages::Show(int index) {
+  if (pages.empty()) return;
+  page = std::clamp(index, 0, static_cast<int>(pages.size()) - 1);
+  // Hide first, then show: an object listed on two pages stays shown on both.
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (static_cast<int>(i) == page) continue;
+    for (const Ref<GameObject>& ref : pages[i].objects) {
+      if (GameObject* go = ref.get()) go->SetActive(false);
+    }
+  }
+  for (const Ref<GameObject>& ref : pages[page].objects) {
+    if (GameObject* go = ref.get()) go->SetActive(true);
+  }
+  for (size_t i = 0; i < dots.size(); ++i) {
+    GameObject* dot = dots[i].get();
+    if (GameObject* on = dot ? dot->transform().Find("on") : nullptr) {
+      on->SetActive(static_cast<int>(i) == page);
+    }
+  }
+  if (GameObject* go = prev.get()) go->SetActive(page > 0);
+  if (GameObject* go = next.get()) go->SetActive(page + 1 < static_cast<int>(pages.size()));
+}
+
+}  // namespace game

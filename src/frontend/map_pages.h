@@ -1,0 +1,43 @@
+// The stage map in pages, one block of the campaign (or two short ones) a page. Every button
+// stays a child of the map's canvas under its own name; a page is the list of objects shown
+// while it is open (its buttons and its backdrop), and the others are hidden. The map opens on
+// the page of the newest stage released; the arrows turn the pages and the dots tell which is
+// open.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+namespace game {
+using namespace lg;
+
+struct MapPage {
+  std::vector<Ref<GameObject>> objects;  // shown only while this page is open
+
+  static void Describe(RecordBuilder<MapPage>& r) { r.field("objects", &MapPage::objects); }
+};
+
+class MapPages : public Component {
+  LG_COMPONENT(MapPages)
+ public:
+  static void Describe(TypeBuilder& t);
+  std::vector<MapPage> pages;
+  std::vector<Ref<GameObject>> dots;  // one a page; its child "on" shows while it is open
+  Ref<GameObject> prev, next;         // hidden on the first and on the last page
+  int page = 0;                       // the page open
+
+  void Update() override;
+  void Show(int index);  // clamped to the pages there are
+  void Next() { Show(page + 1); }
+  void Prev() { Show(page - 1); }
+  // The page holding the released stage button of the highest number: the one to play next,
+  // or the endless lawn once the campaign is done.
+  int NewestPage() const;
+
+ private:
+  bool placed_ = false;
+};
+
+}  // namespace game
