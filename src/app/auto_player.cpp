@@ -6,6 +6,7 @@
 #include "core/stage_map.h"
 #include "core/sun.h"
 #include "effects/tweens.h"
+#include "platform/audio/audio.h"
 #include "platform/drawing/camera.h"
 #include "platform/ui/physics.h"
 #include "platform/ui/ui.h"
@@ -49,6 +50,8 @@ void AutoPlayer::BeforeStep(double frameTime) {
   if (stage_.empty()) {
     stage_ = Engine::Current().activeScene();
     nextThink_ = frameTime + kReact;
+    // Only this stage's win counts: an earlier stage's music is no news.
+    if (AudioSystem* audio = AudioSystem::Get()) audioSeen_ = audio->events().size();
   }
   CheckEnd(frameTime);
   if (finished() || frameTime < nextThink_) return;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "app/auto_player.h"
+#include "app/auto_campaign.h"
 #include "app/dump.h"
 #include "app/host_sim.h"
 #include "app/input_script.h"
@@ -21,15 +21,14 @@ namespace {
 
 constexpr double kTimeSlack = 1e-5;
 // With --autoplay and no end given: the run goes on this long after the stage ends (the win
-// stores "Level" and moves on 2 s after its music), and never past the cap.
+// stores "Level" and moves on 2 s after its music), and never past the player's cap.
 constexpr double kAfterEnd = 3;
-constexpr double kAutoplayCap = 1200;
 
 struct Run {
   const Options& o;
   Engine& engine;
   ScriptPlayer& player;
-  AutoPlayer* autoplay = nullptr;
+  CampaignPlayer* autoplay = nullptr;
   Trace* trace = nullptr;
   Json dumps = Json::array();
   size_t nextDump = 0;
@@ -90,7 +89,7 @@ struct Run {
     if (autoplay && !o.until) {
       const double now = engine.time().unscaledTime;
       return (autoplay->finished() && now >= autoplay->endTime() + kAfterEnd) ||
-             now >= kAutoplayCap;
+             now >= autoplay->cap();
     }
     return steps > 0 && engine.time().unscaledTime + kTimeSlack >= end;
   }
@@ -142,9 +141,9 @@ int RunHeadless(const Options& o) {
     LoadFirstScene(engine, loader, o);
 
     Run run{o, engine, player};
-    std::unique_ptr<AutoPlayer> autoplay;
+    std::unique_ptr<CampaignPlayer> autoplay;
     if (o.autoplay) {
-      autoplay = std::make_unique<AutoPlayer>(player);
+      autoplay = std::make_unique<CampaignPlayer>(player);
       run.autoplay = autoplay.get();
     }
     Trace trace;
@@ -154,7 +153,9 @@ int RunHeadless(const Options& o) {
     if (!o.frames || *o.frames > 0) run.Step();  // at least one frame
     while (!run.Done()) run.Step();
     if (autoplay) {
-      // The designer's line: how the stage went.
+      // The designer's lines: how each stage went, and how the run ended.
+      for (const std::string& line : autoplay->stages())
+        std::printf("autoplay: %s\n", line.c_str());
       if (autoplay->finished()) {
         std::printf("autoplay: %s %s at %.1f s\n", autoplay->stage().c_str(),
                     autoplay->outcome().c_str(), autoplay->endTime());
