@@ -18,7 +18,8 @@
 // Its files: auto_player.cpp the turn and the hands; auto_player_look.cpp what the screen
 // shows and the stage's end; auto_player_cards.cpp what a card promises and which to play;
 // auto_player_pick.cpp the card pick; auto_player_plant.cpp the planting plan;
-// auto_player_instant.cpp the plants that act once. auto_player_sight.h and
+// auto_player_instant.cpp the plants that act once; auto_player_upgrade.cpp saving up for a
+// shooter's upgrade. auto_player_sight.h and
 // auto_player_cards.h hold what more than one of them needs.
 #pragma once
 
@@ -113,6 +114,9 @@ class AutoPlayer {
   bool ShieldFrontShooters();
   bool WallCloseRows();
   bool Upgrade();
+  // A shooter's upgrade before more plain shooters; true while sun is saved up for it
+  // (auto_player_upgrade.cpp).
+  bool UpgradeShooters();
 
   ScriptPlayer& hands_;
   std::string stage_;

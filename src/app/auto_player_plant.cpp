@@ -255,7 +255,7 @@ bool AutoPlayer::Plant() {
   }
   // While the zombies are far, sun first.
   if (!danger && producers_ < 6 && PlantProducer()) return true;
-  if (WallForVaulters()) return true;
+  if (WallForVaulters() || UpgradeShooters()) return true;
   // Where the crowd is, more fire.
   for (int row : kRowOrder) {
     if (rows_[row].shooters < Need(row) && PlantShooter(row, false)) return true;
