@@ -184,7 +184,7 @@ TEST(SfxRender, LevelsAreSetAfterTheOffsetIsGone) {
       "[voice n]\nwave = noise\nlowpass = 40\nvolume = 2\n[track v]\na2:1s\n[track n]\nx:1s\n";
   struct Case {
     const char* song;
-    float peak, rms;  // wanted, 0: not checked
+    float peak, loudness;  // wanted, 0: not checked
   };
   const Case cases[] = {
       {"[song]\n", 0, 0},
@@ -199,9 +199,36 @@ TEST(SfxRender, LevelsAreSetAfterTheOffsetIsGone) {
     if (c.peak > 0) {
       EXPECT_NEAR(peakLevel(a), c.peak, 1e-3f);
     }
-    if (c.rms > 0) {
-      EXPECT_NEAR(rmsLevel(a), c.rms, 1e-3f);
+    if (c.loudness > 0) {
+      EXPECT_NEAR(loudnessLevel(a), c.loudness, 1e-3f);
     }
+  }
+}
+
+TEST(SfxRender, LoudnessLevelsWhatTheEarHears) {
+  // Two sounds levelled to the same loudness, and how their plain RMS levels differ.
+  const std::string tone = "[voice v]\nwave = square\nenv = 5ms 0 1 5ms\n[track v]\nc4:1s\n";
+  struct Case {
+    std::string a, b;
+    float rmsAOverB;  // dB
+  };
+  const Case cases[] = {
+      // Deep bass counts for less than a bright tone, so it plays with more RMS.
+      {"[voice v]\nenv = 5ms 0 1 5ms\n[track v]\nc2:1s\n",
+       "[voice v]\nwave = saw\nenv = 5ms 0 1 5ms\n[track v]\nc6:1s\n", 4.0f},
+      // A jingle's silent second does not count, nor a loop's silent stretch.
+      {"length = 2s\n" + tone, tone, -3.0f},
+      {"length = 3s\nloop = yes\n" + tone, tone, -4.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a);
+    Audio a = renderText("[song]\nloudness = -20dB\n" + c.a);
+    Audio b = renderText("[song]\nloudness = -20dB\n" + c.b);
+    EXPECT_NEAR(20.0f * std::log10(loudnessLevel(a)), -20.0f, 0.01f);
+    EXPECT_NEAR(20.0f * std::log10(loudnessLevel(b)), -20.0f, 0.01f);
+    // The stretches that straddle the end of a tone count in part, hence the margin; plain RMS
+    // levelling would give 0 dB for all three.
+    EXPECT_NEAR(20.0f * std::log10(rmsLevel(a) / rmsLevel(b)), c.rmsAOverB, 1.5f);
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lg_sfx RECIPE.sfx OUT.wav   synthesise a recipe into a WAV file\n"
-    "       lg_sfx --info RECIPE.sfx... print length, peak, rms and dc levels, write nothing\n";
+    "       lg_sfx --info RECIPE.sfx... print length, peak, rms, loudness and dc, write nothing\n";
 
 std::string decibels(float peak) {
   if (peak <= 0) return "silent";
@@ -32,10 +32,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         Recipe recipe = loadRecipe(args[i]);
         Audio audio = render(recipe);
         char line[256];
-        std::snprintf(line, sizeof line, "%s: %.3f s, %d Hz, %s, peak %s, rms %s, dc %+.4f\n",
-                      args[i].c_str(), recipe.length, recipe.rate,
-                      recipe.loop ? "loop" : "one-shot", decibels(peakLevel(audio)).c_str(),
-                      decibels(rmsLevel(audio)).c_str(), static_cast<double>(dcOffset(audio)));
+        std::snprintf(
+            line, sizeof line, "%s: %.3f s, %d Hz, %s, peak %s, rms %s, loudness %s, dc %+.4f\n",
+            args[i].c_str(), recipe.length, recipe.rate, recipe.loop ? "loop" : "one-shot",
+            decibels(peakLevel(audio)).c_str(), decibels(rmsLevel(audio)).c_str(),
+            decibels(loudnessLevel(audio)).c_str(), static_cast<double>(dcOffset(audio)));
         out << line;
       }
       return 0;

@@ -282,6 +282,98 @@ void removeDc(std::vector<double>& mix, int rate, bool loop) {
   mix.swap(out);
 }
 
+// One second-order section, run in place.
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+  double run(double x) {
+    double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// The usual broadcast loudness weighting: a +4 dB shelf above about 1.7 kHz, where the ear is
+// keenest, and a roll-off below 38 Hz, where it hears little. Designed for any sample rate.
+std::vector<Biquad> loudnessWeighting(int rate) {
+  std::vector<Biquad> out;
+  {
+    const double a = std::pow(10.0, 3.999843853973347 / 40.0);
+    const double w = kTwoPi * 1681.974450955533 / rate;
+    const double c = std::cos(w), alpha = std::sin(w) / (2.0 * 0.7071752369554196);
+    const double sa = 2.0 * std::sqrt(a) * alpha;
+    const double a0 = (a + 1) - (a - 1) * c + sa;
+    out.push_back({a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+                   a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
+                   ((a + 1) - (a - 1) * c - sa) / a0});
+  }
+  {
+    const double w = kTwoPi * 38.13547087602444 / rate;
+    const double c = std::cos(w), alpha = std::sin(w) / (2.0 * 0.5003270373238773);
+    const double a0 = 1 + alpha;
+    out.push_back(
+        {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0});
+  }
+  return out;
+}
+
+// Weighted loudness as a linear level: the mean power of the 400 ms stretches (every 100 ms)
+// that are no more than 10 dB below the average, so a jingle's dying tail or a silent bar does
+// not make it seem quieter than it plays. A loop's stretches run round its seam.
+double weightedLoudness(const std::vector<double>& in, int rate, bool loop) {
+  const std::size_t len = in.size();
+  if (len == 0) return 0.0;
+  std::vector<Biquad> filters = loudnessWeighting(rate);
+  std::vector<double> power(len);
+  auto run = [&](bool keep) {
+    for (std::size_t n = 0; n < len; ++n) {
+      double v = in[n];
+      for (Biquad& f : filters) v = f.run(v);
+      if (keep) power[n] = v * v;
+    }
+  };
+  if (loop) run(false);  // settle the filters on the end the start follows
+  run(true);
+  const std::size_t block = std::max<std::size_t>(1, static_cast<std::size_t>(0.4 * rate));
+  const std::size_t hop = std::max<std::size_t>(1, static_cast<std::size_t>(0.1 * rate));
+  std::vector<double> prefix(len + 1, 0.0);
+  for (std::size_t n = 0; n < len; ++n) prefix[n + 1] = prefix[n] + power[n];
+  auto sum = [&](std::size_t from, std::size_t count) {  // wraps for loops
+    if (from + count <= len) return prefix[from + count] - prefix[from];
+    return prefix[len] - prefix[from] + prefix[from + count - len];
+  };
+  std::vector<double> blocks;
+  if (len <= block) {
+    blocks.push_back(prefix[len] / static_cast<double>(len));
+  } else {
+    std::size_t last = loop ? len - 1 : len - block;
+    for (std::size_t from = 0; from <= last; from += hop) {
+      blocks.push_back(sum(from, block) / static_cast<double>(block));
+    }
+  }
+  constexpr double kSilence = 1e-7;  // -70 dB
+  double mean = 0.0;
+  std::size_t heard = 0;
+  for (double b : blocks) {
+    if (b <= kSilence) continue;
+    mean += b;
+    ++heard;
+  }
+  if (heard == 0) return 0.0;
+  mean /= static_cast<double>(heard);
+  double gated = 0.0;
+  std::size_t kept = 0;
+  for (double b : blocks) {
+    if (b <= kSilence || b <= 0.1 * mean) continue;
+    gated += b;
+    ++kept;
+  }
+  return std::sqrt(gated / static_cast<double>(kept));
+}
+
 }  // namespace
 
 Audio render(const Recipe& recipe) {
@@ -330,9 +422,8 @@ Audio render(const Recipe& recipe) {
   for (double v : mix) level = std::max(level, std::abs(v));
   if (recipe.peak > 0 && level > 0) gain = recipe.peak / level;
   if (recipe.loudness > 0) {
-    double sum = 0.0;
-    for (double v : mix) sum += v * v;
-    if (sum > 0) gain = recipe.loudness / std::sqrt(sum / static_cast<double>(len));
+    double heard = weightedLoudness(mix, recipe.rate, recipe.loop);
+    if (heard > 0) gain = recipe.loudness / heard;
   }
   out.samples.resize(len);
   for (std::size_t i = 0; i < len; ++i) out.samples[i] = static_cast<float>(mix[i] * gain);
@@ -350,6 +441,11 @@ float dcOffset(const Audio& audio) {
   double sum = 0.0;
   for (float s : audio.samples) sum += s;
   return static_cast<float>(sum / static_cast<double>(audio.samples.size()));
+}
+
+float loudnessLevel(const Audio& audio) {
+  std::vector<double> samples(audio.samples.begin(), audio.samples.end());
+  return static_cast<float>(weightedLoudness(samples, audio.rate, audio.loop));
 }
 
 float rmsLevel(const Audio& audio) {

@@ -19,5 +19,8 @@ Audio render(const Recipe& recipe);
 float peakLevel(const Audio& audio);
 float dcOffset(const Audio& audio);  // the mean sample
 float rmsLevel(const Audio& audio);  // root mean square over the whole sound
+// The level a listener hears: weighted like the ear (treble counts more than deep bass) and
+// taken over the stretches that really play; `loudness` in a recipe levels by this.
+float loudnessLevel(const Audio& audio);
 
 }  // namespace lg::sfx
