@@ -5,7 +5,7 @@
 //    to the present (scene, assets, first draw), of which pictures (SDL_image), fonts,
 //    textures (made and filled) and the sound device.
 //  - Window/peak_memory: the window's peak resident memory on the loading screen (5 s, the
-//    bar filled) and on Stage8 with its card dialog.
+//    bar filled) and on stages of each lawn with their card dialog (8 s).
 //  - Headless/start: a headless run of one step, without and with a screenshot.
 // Needs a display for the window (xvfb-run counts). LAWNGUARD_BENCH_BINARY=PATH measures
 // another build; LAWNGUARD_BENCH_RUNS=N repeats each run N times (default 9).
@@ -140,11 +140,16 @@ void WindowFirstPresent(benchmark::State& state) {
   for (auto& [k, v] : ms) state.counters[k] = Median(v);
 }
 
-// Arg 0: the loading screen for 5 s; 1: Stage8 with its card dialog for 8 s.
+// Arg 0: the loading screen for 5 s; 1 and on: kPeakScenes[arg - 1] with its card dialog
+// for 8 s (night and day lawns, the crowded block finales).
+constexpr const char* kPeakScenes[] = {"Stage6",  "NightStage", "Stage8",
+                                       "Stage12", "Stage18",    "Stage24"};
+
 void WindowPeakMemory(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
+  const auto arg = static_cast<size_t>(state.range(0));
   std::vector<std::string> args = {"--until", "5"};
-  if (state.range(0) == 1) args = {"--scene", "Stage8", "--until", "8"};
+  if (arg > 0) args = {"--scene", kPeakScenes[arg - 1], "--until", "8"};
   std::vector<double> mb;
   for (auto _ : state) {
     for (int i = 0; i < Runs(); ++i) {
@@ -153,7 +158,7 @@ void WindowPeakMemory(benchmark::State& state) {
       mb.push_back(r.peakMb);
     }
   }
-  state.SetLabel(state.range(0) == 0 ? "loading screen" : "Stage8 card dialog");
+  state.SetLabel(arg == 0 ? "loading screen" : std::string(kPeakScenes[arg - 1]) + " card dialog");
   state.counters["peak_mb"] = Median(mb);
 }
 
@@ -182,8 +187,7 @@ BENCHMARK(WindowFirstPresent)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowPeakMemory)
     ->Name("Window/peak_memory")
-    ->Arg(0)
-    ->Arg(1)
+    ->DenseRange(0, std::size(kPeakScenes))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessStart)

@@ -17,6 +17,9 @@
 #include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_backend.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -179,6 +182,11 @@ void BrowserFrame(void* arg) {
 long FramesShown() { return gFramesShown; }
 
 int RunWindow(const Options& options) {
+#if defined(__GLIBC__)
+  // A picture's decoded pixels (megabytes, freed once on the GPU) are mapped and unmapped
+  // whole: glibc would otherwise raise its threshold past them and keep them in the heap.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   try {
     auto run = std::make_unique<WindowRun>(options);
     if (!run->Start()) return 1;

@@ -301,3 +301,55 @@ TEST_F(SdlDraw, WhatAnOpaquePictureCoveringTheScreenHidesIsNeitherDrawnNorLoaded
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// A picture too large for the atlas pages keeps only its inked bands (the sky and the yard
+// of a lawn's surroundings, not the see-through middle under the lawn), and draws them where
+// the whole picture would be, with what lies under its middle showing; a picture released
+// while another scene drew comes back when it is drawn again.
+TEST_F(SdlDraw, ALargePictureKeepsItsInkedBandsAndComesBackAfterItWasReleased) {
+  // 20×20 units: 1200 pixels at the view's 60 per unit, red above, blue below, clear between.
+  WriteFile(dir_ / "sprites/tall.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000">)"
+            R"(<rect width="2000" height="500" fill="#ff0000"/>)"
+            R"(<rect y="1500" width="2000" height="500" fill="#0000ff"/></svg>)");
+  WriteFile(dir_ / "sprites/wide.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="200">)"
+            R"(<rect width="2000" height="200" fill="#00ff00"/></svg>)");
+  SpriteRenderer* under = AddSprite("green", {0, 0, 0});
+  under->transform().localScale = {4, 4, 1};
+  SpriteRenderer* tall = AddSprite("tall", {0, 0, 0});
+  tall->sortingOrder = 1;
+  tall->transform().localScale = {0.25f, 0.25f, 1};  // 5×5 units on screen
+  engine_.Step();
+  auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 640, 360);
+  ASSERT_TRUE(target);
+  const std::string file = (dir_ / "bands.png").string();
+  auto expectPicture = [&] {
+    ASSERT_TRUE(target->SavePng(file));
+    sdl::Image img;
+    ASSERT_TRUE(sdl::LoadImage(file, img));
+    EXPECT_EQ(target->quads(), 3);  // the green square and the two bands
+    for (float y : {2.4f, 1.35f}) EXPECT_EQ(AtWorld(img, 0, y), kRed) << y;
+    for (float y : {1.15f, 0.0f, -1.15f}) EXPECT_EQ(AtWorld(img, 0, y), kGreen) << y;
+    for (float y : {-1.35f, -2.4f}) EXPECT_EQ(AtWorld(img, 0, y), kBlue) << y;
+    EXPECT_EQ(AtWorld(img, 2.6f, 2.4f), kBlack);
+  };
+  expectPicture();
+
+  // Another large picture loads in a frame that does not draw this one: it goes.
+  tall->color.a = 0;
+  SpriteRenderer* wide = AddSprite("wide", {0, -2.8f, 0});
+  wide->sortingOrder = 2;
+  engine_.Step();
+  target->DrawFrame();
+  wide->color.a = 0;
+  tall->color.a = 1;
+  engine_.Step();
+  expectPicture();
+}
+
+}  // namespace
+}  // namespace lg

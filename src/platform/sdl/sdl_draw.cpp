@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
@@ -17,6 +18,8 @@ namespace lg::sdl {
 
 namespace {
 constexpr float kDefaultHalfHeight = 3;  // without a camera
+// A large picture not drawn for this many frames (two seconds at 60 fps) gives back its texture.
+constexpr uint64_t kKeepUnusedFrames = 120;
 }  // namespace
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer)
@@ -32,7 +35,8 @@ FrameDrawer::~FrameDrawer() {
   for (size_t i = 0; i < cachedSprites_.size(); ++i) {
     // Another drawer may have taken the sprite's cache slot since.
     if (cachedSprites_[i]->texture == entries_[i]) cachedSprites_[i]->texture = nullptr;
-    if (!entries_[i]->packed) SDL_DestroyTexture(entries_[i]->image.texture);
+    if (!entries_[i]->packed && entries_[i]->image.texture)
+      SDL_DestroyTexture(entries_[i]->image.texture);
     delete entries_[i];
   }
   SDL_DestroyTexture(checker_);
@@ -160,25 +164,137 @@ bool InsideOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
+std::vector<FrameDrawer::Band> FrameDrawer::InkedBands(SDL_Surface* rgba) {
+  constexpr int kMargin = 2, kGap = 16;  // rows; shorter see-through runs stay
+  std::vector<Band> bands;
+  int kept = 0;
+  for (int y = 0; y < rgba->h;) {
+    auto inked = [&](int row) {
+      const auto* px =
+          static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch;
+      for (int x = 0; x < rgba->w; ++x) {
+        if (px[x * 4 + 3] != 0) return true;
+      }
+      return false;
+    };
+    while (y < rgba->h && !inked(y)) ++y;
+    if (y == rgba->h) break;
+    int end = y + 1, clear = 0;
+    for (; end < rgba->h && clear < kGap; ++end) clear = inked(end) ? 0 : clear + 1;
+    end -= clear;
+    const int y0 = std::max(0, y - kMargin), y1 = std::min(rgba->h, end + kMargin);
+    if (!bands.empty() && y0 <= bands.back().y1) {
+      kept += y1 - bands.back().y1;
+      bands.back().y1 = y1;
+    } else {
+      bands.push_back({y0, y1, kept});
+      kept += y1 - y0;
+    }
+    y = end;
+  }
+  if (bands.empty() || kept * 5 > rgba->h * 4) bands.clear();
+  return bands;
+}
+
+bool FrameDrawer::LoadsLarge(const Sprite& s) {
+  if (s.missing || s.width <= 0 || s.height <= 0) return false;
+  const RasterPixels px = RasterSize(s.width, s.height, s.pixelsPerUnit, RasterDensity());
+  return px.width > Atlas::kLargest || px.height > Atlas::kLargest;
+}
+
+void FrameDrawer::ReleaseLarge(uint64_t before) {
+  for (SpriteTex* e : entries_) {
+    if (e->packed || e->released || !e->image.texture || e->usedFrame >= before) continue;
+    SDL_DestroyTexture(e->image.texture);
+    e->image.texture = nullptr;
+    e->released = true;
+  }
+}
+
+void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e) {
+  // A scene change: the pictures the last scene drew go before the new ones come.
+  if (LoadsLarge(s)) ReleaseLarge(frame_);
+  e.image = {};
+  e.bands.clear();
+  e.released = false;
+  e.usedFrame = frame_;
+  SDL_Surface* surface = LoadSpriteSurface(s);
+  if (!surface) return;
+  e.width = surface->w;
+  e.height = surface->h;
+  e.opaque = InsideOpaque(surface);
+  // The software renderer packs too, so that its frames read the textures a GPU's do.
+  e.packed = atlas_.Pack(surface, e.image);
+  if (!e.packed) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, Atlas::kPageFormat, 0);
+    if (rgba) e.bands = InkedBands(rgba);
+    SDL_Surface* kept = nullptr;
+    if (!e.bands.empty()) {
+      e.textureHeight = e.bands.back().at + e.bands.back().y1 - e.bands.back().y0;
+      kept = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, e.textureHeight, 32, Atlas::kPageFormat);
+      for (const Band& b : e.bands) {
+        for (int y = b.y0; kept && y < b.y1; ++y) {
+          std::memcpy(
+              static_cast<Uint8*>(kept->pixels) +
+                  static_cast<ptrdiff_t>(b.at + y - b.y0) * kept->pitch,
+              static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+              static_cast<size_t>(rgba->w) * 4);
+        }
+      }
+      if (!kept) e.bands.clear();
+    }
+    e.image.texture = MakeTexture(kept ? kept : surface, s.file.string());
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(rgba);
+  }
+  SDL_FreeSurface(surface);
+}
+
 FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
   auto* e = static_cast<SpriteTex*>(s.texture);
   if (!e || e->owner != renderer_) {
     // First use with this renderer: load once, and remember failures as the checker.
-    e = new SpriteTex{renderer_, {}, false};
-    if (SDL_Surface* surface = LoadSpriteSurface(s)) {
-      // The software renderer packs too, so that its frames read the textures a GPU's do.
-      e->packed = atlas_.Pack(surface, e->image);
-      if (!e->packed) e->image.texture = MakeTexture(surface, s.file.string());
-      e->width = surface->w;
-      e->height = surface->h;
-      e->opaque = InsideOpaque(surface);
-      SDL_FreeSurface(surface);
-    }
+    e = new SpriteTex{};
+    e->owner = renderer_;
+    LoadEntry(s, *e);
     entries_.push_back(e);
     cachedSprites_.push_back(&s);
     s.texture = e;
+  } else if (e->released) {
+    LoadEntry(s, *e);
   }
+  e->usedFrame = frame_;
   return e->image.texture ? e->image : SpriteImage{Checker(), {0, 0, 1, 1}};
+}
+
+void FrameDrawer::Picture(const Sprite& s, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                          SDL_Color c) {
+  const SpriteImage img = SpriteTexture(s);
+  const auto* e = static_cast<const SpriteTex*>(s.texture);
+  if (e->bands.empty() || img.texture != e->image.texture) {
+    Quad(img, corners, uv, c);
+    return;
+  }
+  // The sprite's v runs down from its top: corners 3 → 0 and 2 → 1 go from v = uv[3].y to
+  // v = uv[0].y. Each band draws the part of the quad that its rows cover.
+  const float vt = uv[3].y, vb = uv[0].y;
+  if (vt == vb) return;
+  const float h = static_cast<float>(e->height), th = static_cast<float>(e->textureHeight);
+  auto along = [](SDL_FPoint top, SDL_FPoint bottom, float k) {
+    return SDL_FPoint{top.x + (bottom.x - top.x) * k, top.y + (bottom.y - top.y) * k};
+  };
+  for (const Band& b : e->bands) {
+    const float lo = static_cast<float>(b.y0) / h, hi = static_cast<float>(b.y1) / h;
+    const float nt = std::clamp(vt, lo, hi), nb = std::clamp(vb, lo, hi);
+    if (nt == nb) continue;
+    const float kt = (nt - vt) / (vb - vt), kb = (nb - vt) / (vb - vt);
+    const SDL_FPoint p[4] = {along(corners[3], corners[0], kb), along(corners[2], corners[1], kb),
+                             along(corners[2], corners[1], kt), along(corners[3], corners[0], kt)};
+    auto texV = [&](float v) { return (static_cast<float>(b.at - b.y0) + v * h) / th; };
+    const SDL_FPoint t[4] = {
+        {uv[0].x, texV(nb)}, {uv[1].x, texV(nb)}, {uv[2].x, texV(nt)}, {uv[3].x, texV(nt)}};
+    Quad(e->image.texture, p, t, c);
+  }
 }
 
 void FrameDrawer::MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]) {
@@ -421,16 +537,6 @@ void FrameDrawer::FillRect(float x, float y, float w, float h, SDL_Color c) {
   if (!CopyQuad(nullptr, p, uv, c)) ClippedPolygon(nullptr, p, uv, c);
 }
 
-void FrameDrawer::WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex,
-                            const SDL_FPoint uv[4], SDL_Color c) {
-  SDL_FPoint p[4];
-  for (int i = 0; i < 4; ++i) {
-    Vec3 s = cam.WorldToScreenPoint(corners[i]);
-    p[i] = {s.x, static_cast<float>(outH_) - s.y};
-  }
-  Quad(tex, p, uv, c);
-}
-
 // ---- world
 
 bool FrameDrawer::HidesScreen(const Camera& cam, const SpriteRenderer& r) {
@@ -472,10 +578,12 @@ void FrameDrawer::DrawSprite(const Camera& cam, const SpriteRenderer& r) {
                             {q.uv[1].x, q.uv[1].y},
                             {q.uv[2].x, q.uv[2].y},
                             {q.uv[3].x, q.uv[3].y}};
-  const SpriteImage img = SpriteTexture(*r.sprite);
-  SDL_FPoint mapped[4];
-  MapUv(img, uv, mapped);
-  WorldQuad(cam, q.visible.data(), img.texture, mapped, ToSdl(r.color));
+  SDL_FPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 v = cam.WorldToScreenPoint(q.visible[static_cast<size_t>(i)]);
+    p[i] = {v.x, static_cast<float>(outH_) - v.y};
+  }
+  Picture(*r.sprite, p, uv, ToSdl(r.color));
 }
 
 void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
@@ -532,6 +640,7 @@ void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
 
 void FrameDrawer::Draw() {
   SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  ++frame_;
   const Camera* cam = Camera::main();
   SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -562,6 +671,7 @@ void FrameDrawer::Draw() {
   }
   DrawUi();
   Flush();
+  if (frame_ > kKeepUnusedFrames) ReleaseLarge(frame_ - kKeepUnusedFrames);
   stats_.textures = static_cast<int>(frameTextures_.size());
   if (world) world->lastFrame = stats_;
 }

@@ -56,6 +56,9 @@ class FrameDrawer {
   // A quad of a sprite: `uv` over the sprite, mapped to its part of the texture.
   void Quad(const SpriteImage& img, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
             SDL_Color c);
+  // A sprite's picture on screen (corners in screen pixels, `uv` over the sprite): a picture
+  // kept without its see-through bands draws as the bands it kept.
+  void Picture(const Sprite& s, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
 
   // A laid-out piece of rich text: one glyph's cell, in rendered pixels from the top-left of
   // the block (y down), and where it is on its atlas page.
@@ -85,13 +88,36 @@ class FrameDrawer {
                   VAlign valign, const SDL_FRect& r, bool rich = true);
 
  private:
+  // Rows [y0, y1) of a large picture, kept at row `at` of its texture: the see-through rows
+  // between bands (the middle of a background's surroundings, under the lawn) take no memory.
+  struct Band {
+    int y0, y1, at;
+  };
   struct SpriteTex {
-    SDL_Renderer* owner;
+    SDL_Renderer* owner = nullptr;
     SpriteImage image;
-    bool packed;                // image.texture is an atlas page, owned by atlas_
+    bool packed = false;        // image.texture is an atlas page, owned by atlas_
     int width = 0, height = 0;  // the picture's pixels
     bool opaque = false;        // every pixel but the outermost ones (a large picture only)
+    std::vector<Band> bands;    // empty: the whole picture, as it is
+    int textureHeight = 0;      // of a banded picture's texture
+    // A large picture's own texture goes when it is not drawn for a while, or when another
+    // one is loaded and it has not been drawn in that frame (a scene change), and comes back
+    // when it is drawn again.
+    bool released = false;
+    uint64_t usedFrame = 0;
   };
+  // Whether the sprite's picture is too large for the atlas pages, from its size alone.
+  bool LoadsLarge(const Sprite& s);
+  // A large picture's inked rows as bands, each with a see-through margin that linear
+  // filtering at its edges reads as it would in the whole picture; empty when too little would
+  // be saved. `rgba` is in the pages' byte order.
+  static std::vector<Band> InkedBands(SDL_Surface* rgba);
+  // Loads the sprite's picture into `e` (a new entry or a released one).
+  void LoadEntry(const Sprite& s, SpriteTex& e);
+  // Frees the own textures of large pictures last used before frame `before`.
+  void ReleaseLarge(uint64_t before);
+  uint64_t frame_ = 1;
   // Whether this sprite hides the whole screen under an opaque picture, so that nothing
   // drawn before it shows (and need not be loaded).
   bool HidesScreen(const Camera& cam, const SpriteRenderer& r);
@@ -106,9 +132,6 @@ class FrameDrawer {
   void DrawSprite(const Camera& cam, const SpriteRenderer& r);
   void DrawTextMesh(const Camera& cam, const TextRenderer& t);
   void DrawUi();
-  // World corners through the camera to screen pixels.
-  void WorldQuad(const Camera& cam, const Vec3 corners[4], SDL_Texture* tex, const SDL_FPoint uv[4],
-                 SDL_Color c);
   SDL_Surface* LoadSpriteSurface(const Sprite& s);
   // Screen pixels per world unit an SVG is rasterised for.
   float RasterDensity() const;

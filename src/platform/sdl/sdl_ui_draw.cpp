@@ -30,7 +30,7 @@ void FrameDrawer::DrawUi() {
         const SDL_FPoint p[4] = {
             {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}, {r.x, r.y}};
         const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        Quad(SpriteTexture(*it.image->sprite), p, uv, c);
+        Picture(*it.image->sprite, p, uv, c);
       } else if (it.text && !it.text->text.empty()) {
         TextStyle base;
         base.color = it.color;
