@@ -62,6 +62,7 @@ bool Cowering(const GameObject* plant) {
 // the house twice as fast, so its row wants fire as soon as a slower zombie of twice its hp.
 float ArmourHp(const std::string& name) {
   if (name.find("bucket") != std::string::npos) return 1370;
+  if (name.find("crate") != std::string::npos) return 1370;  // 1100 of crate before the body
   if (name.find("runner") != std::string::npos) return 440;
   if (name.find("cone") != std::string::npos) return 640;
   if (name.find("pole") != std::string::npos) return 430;

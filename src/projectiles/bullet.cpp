@@ -84,7 +84,9 @@ void Bullet::Update() {
         rightward ? s->SearchClosetZombie(_row, 0, range) : s->SearchClosetZombie(_row, -range, 0);
   target = hit;
   if (hit) {
-    if (auto* healthy = hit->GetComponent<ZombieHealthy>()) healthy->Damage(atk);
+    // Flying right it meets the zombie's face (and a shield held there); reversed, its back.
+    if (auto* healthy = hit->GetComponent<ZombieHealthy>())
+      rightward ? healthy->FrontShot(atk) : healthy->Damage(atk);
     HitEffect();
   }
   if (!ended_ && OutOfView(transform().position())) HitEffect();

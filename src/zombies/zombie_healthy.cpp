@@ -26,6 +26,7 @@ void ZombieHealthy::Describe(TypeBuilder& t) {
   t.field("damageSound", &ZombieHealthy::damageSound);
   t.field("hp", &ZombieHealthy::hp);
   t.method("Damage", &ZombieHealthy::Damage);
+  t.method("FrontShot", &ZombieHealthy::FrontShot);
   t.method("BoomDie", &ZombieHealthy::BoomDie);
   t.method("Eat", &ZombieHealthy::Eat);
 }

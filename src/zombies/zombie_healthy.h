@@ -24,6 +24,9 @@ class ZombieHealthy : public Component {
 
   // Subclasses override it and then call this one.
   virtual void Damage(int val);
+  // A straight shot that meets the zombie face on (a pea flying right along its row). A zombie
+  // with a shield before it takes it there; any other takes it as Damage.
+  virtual void FrontShot(int val) { Damage(val); }
   // Death by explosion while still alive; hp keeps its value.
   void BoomDie();
   // Swallowed whole: out of its row and destroyed at once, whatever its hp.

@@ -5,14 +5,18 @@
 #include <functional>
 #include <string>
 
+#include "cards/plant_grow.h"
 #include "content/content_fixture.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/drawing/animator.h"
 #include "platform/loading/prefab.h"
 #include "projectiles/bullet.h"
 #include "projectiles/lawn_mower.h"
 #include "zombies/abnormal_state.h"
+#include "zombies/crate_zombie_healthy.h"
 #include "zombies/zombie_healthy.h"
 #include "zombies/zombie_move.h"
 
@@ -20,6 +24,12 @@ namespace game {
 namespace {
 
 constexpr int kRow = 2;
+
+bool Played(const std::string& clip) {
+  for (const auto& e : AudioSystem::Get()->events())
+    if (e.kind == AudioEvent::Kind::Play && e.clip == clip && !e.loop) return true;
+  return false;
+}
 
 class NewZombies : public testing::Content {
  public:
@@ -66,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pace{"Basic", "zombie_basic", nullptr, 0.18f},
                       Pace{"RunnerTwiceTheBasic", "zombie_runner", nullptr, 0.36f},
                       Pace{"RunnerSlowedToTheBasicsPace", "zombie_runner", kSlow, 0.18f},
-                      Pace{"RunnerFrozenStands", "zombie_runner", kFreeze, 0}),
+                      Pace{"RunnerFrozenStands", "zombie_runner", kFreeze, 0},
+                      Pace{"CrateCarrierIsHeavy", "zombie_crate", nullptr, 0.14f},
+                      Pace{"CrateCarrierSlowed", "zombie_crate", kSlow, 0.07f},
+                      Pace{"CrateGoneWalksAsABasic", "zombie_crate",
+                           [](GameObject* z) { z->GetComponent<ZombieHealthy>()->FrontShot(1100); },
+                           0.18f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Peas fired one after another at a zombie that stands still: how many it takes.
@@ -75,7 +90,8 @@ TEST_F(NewZombies, PeasToFellEachKind) {
     const char* prefab;
     int peas;
   };
-  const Case cases[] = {{"zombie_basic", 14}, {"zombie_runner", 11}};
+  // The crate soaks 55 peas (and the rest of the 55th) before the body takes its 14.
+  const Case cases[] = {{"zombie_basic", 14}, {"zombie_runner", 11}, {"zombie_crate", 69}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefab);
     GameObject* z = Spawn(c.prefab, 6);
@@ -102,6 +118,110 @@ TEST_F(NewZombies, TheMowerTakesARunner) {
   EXPECT_TRUE(mower->GetComponent<LawnMower>()->started());
   RunFor(2.5);  // and the runner's body gone
   EXPECT_FALSE(runner.get());
+}
+
+// What each attack reaches on a crate carrier standing still: the crate, the body, or the
+// whole zombie.
+struct Reach {
+  const char* name;
+  const char* plant;  // planted at [row, col]; "lawn_mower" stands left of the row instead
+  int row, col;
+  float zombieX;  // the zombie stands in kRow
+  double seconds;
+  bool crateHit, bodyHit;
+  bool gone = false;  // blown up, eaten or run over: the zombie's object is gone
+  std::function<void(GameObject*)> check = nullptr;
+};
+
+void PrintTo(const Reach& c, std::ostream* os) { *os << c.name; }
+
+class CrateReach : public NewZombies, public ::testing::WithParamInterface<Reach> {
+ public:
+  void SetUp() override {
+    NewZombies::SetUp();
+    GameModel::GetInstance().inDay = false;  // the mushrooms awake
+  }
+  void TearDown() override {
+    GameModel::GetInstance().inDay = true;
+    NewZombies::TearDown();
+  }
+};
+
+TEST_P(CrateReach, EachAttackReachesWhatItShould) {
+  const Reach& c = GetParam();
+  if (std::string(c.plant) == "lawn_mower") {
+    Make("lawn_mower", {-2.5f, StageMap::GetPlantPos(c.row, 0).y, 0})
+        ->GetComponent<LawnMower>()
+        ->row = c.row;
+  } else {
+    GameObject* p = Make(c.plant, StageMap::GetPlantPos(c.row, c.col));
+    p->GetComponent<PlantGrow>()->grow(c.row, c.col);
+  }
+  GameObject* z = Make("zombie_crate", {c.zombieX, StageMap::GetPlantPos(kRow, 0).y, 0});
+  z->GetComponent<ZombieMove>()->row = kRow;
+  z->GetComponent<ZombieMove>()->speed = 0;
+  GameModel::GetInstance().zombieList[kRow].push_back(z);
+  Ref<GameObject> ref = z;
+  auto* healthy = z->GetComponent<CrateZombieHealthy>();
+  RunFor(c.seconds);
+  if (c.gone) {
+    RunFor(2.5);  // past the body's fall
+    EXPECT_FALSE(ref.get());
+    return;
+  }
+  ASSERT_TRUE(ref.get());
+  EXPECT_EQ(healthy->crateHp < 1100, c.crateHit) << healthy->crateHp;
+  EXPECT_EQ(healthy->hp < 270, c.bodyHit) << healthy->hp;
+  if (c.check) c.check(z);
+}
+
+const auto kChilled = [](GameObject* z) {
+  EXPECT_LT(z->GetComponent<AbnormalState>()->ratio, 1);  // the frost gets through the slats
+};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrateReach,
+    ::testing::Values(
+        Reach{"PeasHitTheCrate", "peashooter", kRow, 1, 2.5f, 4, true, false},
+        Reach{"SnowPeasHitTheCrateAndChill", "snowpea", kRow, 1, 2.5f, 4, true, false, false,
+              kChilled},
+        Reach{"ThreepeatersSideRowsToo", "threepeater", kRow + 1, 1, 2.5f, 4, true, false},
+        Reach{"SplitPeasBackShotReachesTheBody", "splitpea", kRow, 6, 2.0f, 4, false, true},
+        Reach{"StarsComeInOverTheCrate", "starfruit", kRow + 1, 2, 1.6f, 4, false, true},
+        Reach{"FumesPassThroughTheBoards", "fumeshroom", kRow, 2, 2.2f, 4, false, true},
+        Reach{"SpikesComeFromBelow", "spikeweed", kRow, 5, 2.5f, 3, false, true},
+        Reach{"IceReachesTheBody", "iceshroom", 0, 0, 2.5f, 2, false, true, false,
+              [](GameObject* z) { EXPECT_EQ(z->GetComponent<AbnormalState>()->ratio, 0); }},
+        Reach{"ACherryBombBlowsItUp", "cherrybomb", kRow, 4, 2.5f, 2, false, false, true},
+        Reach{"AChomperSwallowsItCrateAndAll", "chomper", kRow, 4, 2.3f, 2, false, false, true},
+        Reach{"TheMowerRunsItOver", "lawn_mower", kRow, 0, -2.35f, 1, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The crate's last shot breaks it with its own sound, and the carrier walks on bare.
+TEST_F(NewZombies, TheCrateBreaksWithItsSoundAndIsGone) {
+  GameObject* z = Spawn("zombie_crate", 6);
+  z->GetComponent<ZombieMove>()->speed = 0;
+  auto* healthy = z->GetComponent<CrateZombieHealthy>();
+  auto* animator = z->transform().Find("zombie")->GetComponent<Animator>();
+  EXPECT_EQ(animator->GetInteger("crate"), healthy->crateHp);  // the machine starts whole
+  engine.Step();
+  AudioSystem::Get()->ClearEvents();
+  healthy->FrontShot(1090);
+  RunFor(0.3);
+  EXPECT_EQ(SpriteName(z, "zombie/armor"), "crate_2");
+  EXPECT_FALSE(Played("wood_break"));
+  healthy->FrontShot(20);  // 10 left: the whole pea goes into the splinters
+  EXPECT_EQ(healthy->hp, 270);
+  EXPECT_TRUE(Played("wood_break"));
+  RunFor(0.1);
+  EXPECT_EQ(animator->currentState(), "crate_break");
+  RunFor(0.6);
+  EXPECT_EQ(animator->currentState(), "walk");
+  EXPECT_FALSE(z->transform().Find("zombie/armor")->activeInHierarchy());
+  healthy->FrontShot(20);
+  EXPECT_EQ(healthy->hp, 250);
 }
 
 }  // namespace

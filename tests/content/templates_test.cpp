@@ -210,6 +210,10 @@ TEST_P(ZombieLooks, BodyAndArmourFollowTheAnimatorParameters) {
 }
 
 const auto kBoom = [](Content&, GameObject* z) { z->GetComponent<ZombieHealthy>()->BoomDie(); };
+// Peas into the crate carrier's crate.
+std::function<void(Content&, GameObject*)> Shot(int val) {
+  return [val](Content&, GameObject* z) { z->GetComponent<ZombieHealthy>()->FrontShot(val); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZombieLooks,
@@ -282,7 +286,40 @@ INSTANTIATE_TEST_SUITE_P(
                         ZombieLook{"RunnerDiesAndLiesStill", "zombie_runner", ZombieLooks::Hit(220),
                                    1.5, "die", "runner_die_3", ""},
                         ZombieLook{"RunnerBurnsToAsh", "zombie_runner", kBoom, 1.5, "ash",
-                                   "zombie_ash", ""}),
+                                   "zombie_ash", ""},
+                        ZombieLook{"CrateWhole", "zombie_crate", nullptr, 0.3, "walk_crate0",
+                                   "zombie_walk_", "crate_0"},
+                        ZombieLook{"CrateEatsOverItsCrate", "zombie_crate",
+                                   ZombieLooks::PlantInFront, 0.3, "eat_crate0", "zombie_eat_",
+                                   "crate_0"},
+                        ZombieLook{"CrateCrackedAt700", "zombie_crate", Shot(400), 0.3,
+                                   "walk_crate1", "zombie_walk_", "crate_1"},
+                        ZombieLook{"CrateSplinteredAt350", "zombie_crate", Shot(750), 0.3,
+                                   "walk_crate2", "zombie_walk_", "crate_2"},
+                        ZombieLook{"CrateFallsApart", "zombie_crate", Shot(1100), 0.2,
+                                   "crate_break", "zombie_walk_", "crate_bits"},
+                        ZombieLook{"CrateGoneWalksBare", "zombie_crate", Shot(1100), 1, "walk",
+                                   "zombie_walk_", ""},
+                        ZombieLook{"CrateGoneEatsBare", "zombie_crate",
+                                   [](Content& t, GameObject* z) {
+                                     Shot(1100)(t, z);
+                                     ZombieLooks::PlantInFront(t, z);
+                                   },
+                                   1, "eat", "zombie_eat_", ""},
+                        ZombieLook{"CrateBodyHurtBehindItsCrate", "zombie_crate",
+                                   ZombieLooks::Hit(200), 0.3, "walk_crate0", "zombie_walk_",
+                                   "crate_0"},
+                        ZombieLook{"CrateGoneShowsTheHurtBody", "zombie_crate",
+                                   [](Content& t, GameObject* z) {
+                                     ZombieLooks::Hit(200)(t, z);
+                                     Shot(1100)(t, z);
+                                   },
+                                   1, "hurt_walk", "zombie_hurt_walk_", ""},
+                        ZombieLook{"CrateDropsAsItsCarrierFalls", "zombie_crate",
+                                   ZombieLooks::Hit(270), 0.3, "die_crate", "zombie_die_",
+                                   "crate_bits"},
+                        ZombieLook{"CrateBurnsWithItsCarrier", "zombie_crate", kBoom, 0.3, "burnt",
+                                   "zombie_burnt", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Content, ArmourIsDrawnJustAboveItsZombieInTheZombiesRow) {
@@ -297,10 +334,10 @@ TEST_F(Content, ArmourIsDrawnJustAboveItsZombieInTheZombiesRow) {
   EXPECT_EQ(Renderer(z, "zombie/armor")->sortingOrder, 2003);
 }
 
-// The cone and the bucket are sprites of their own: they must take the body's slow tint, hit
-// blink and fade, or they would look like no part of the zombie.
+// The cone, the bucket and the crate are sprites of their own: they must take the body's slow tint,
+// hit blink and fade, or they would look like no part of the zombie.
 TEST_F(Content, ArmourTakesTheBodysTintBlinkAndFade) {
-  for (const char* prefab : {"zombie_cone", "zombie_bucket"}) {
+  for (const char* prefab : {"zombie_cone", "zombie_bucket", "zombie_crate"}) {
     SCOPED_TRACE(prefab);
     GameObject* z = Make(prefab, StageMap::GetPlantPos(2, 8));
     z->GetComponent<ZombieMove>()->speed = 0;
