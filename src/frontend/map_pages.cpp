@@ -13,6 +13,8 @@ void MapPages::Describe(TypeBuilder& t) {
   t.field("dots", &MapPages::dots);
   t.field("prev", &MapPages::prev);
   t.field("next", &MapPages::next);
+  t.field("background", &MapPages::background);
+  t.field("edges", &MapPages::edges);
   t.field("page", &MapPages::page);
   t.method("Next", &MapPages::Next);
   t.method("Prev", &MapPages::Prev);
@@ -61,6 +63,9 @@ void MapPages::Show(int index) {
       on->SetActive(static_cast<int>(i) == page);
     }
   }
+  const MapPage& open = pages[page];
+  if (SpriteRenderer* r = background.get(); r && open.backdrop) r->sprite = open.backdrop;
+  if (SpriteRenderer* r = edges.get(); r && open.edges) r->sprite = open.edges;
   if (GameObject* go = prev.get()) go->SetActive(page > 0);
   if (GameObject* go = next.get()) go->SetActive(page + 1 < static_cast<int>(pages.size()));
 }

@@ -1,6 +1,7 @@
 // The stage map in pages, one block of the campaign (or two short ones) a page. Every button
 // stays a child of the map's canvas under its own name; a page is the list of objects shown
-// while it is open (its buttons and its backdrop), and the others are hidden. The map opens on
+// while it is open (its buttons), and the others are hidden. Each page has its own picture
+// (day or night) on the one backdrop renderer, so only the open page's is drawn. The map opens on
 // the page of the newest stage released; the arrows turn the pages and the dots tell which is
 // open.
 #pragma once
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/drawing/render.h"
 #include "platform/ui/ui.h"
 
 namespace game {
@@ -15,8 +17,14 @@ using namespace lg;
 
 struct MapPage {
   std::vector<Ref<GameObject>> objects;  // shown only while this page is open
+  const Sprite* backdrop = nullptr;      // the picture; none: the scene's own
+  const Sprite* edges = nullptr;         // above and below it on tall screens; none: the scene's
 
-  static void Describe(RecordBuilder<MapPage>& r) { r.field("objects", &MapPage::objects); }
+  static void Describe(RecordBuilder<MapPage>& r) {
+    r.field("objects", &MapPage::objects);
+    r.field("backdrop", &MapPage::backdrop);
+    r.field("edges", &MapPage::edges);
+  }
 };
 
 class MapPages : public Component {
@@ -26,7 +34,8 @@ class MapPages : public Component {
   std::vector<MapPage> pages;
   std::vector<Ref<GameObject>> dots;  // one a page; its child "on" shows while it is open
   Ref<GameObject> prev, next;         // hidden on the first and on the last page
-  int page = 0;                       // the page open
+  Ref<SpriteRenderer> background, edges;
+  int page = 0;  // the page open
 
   void Update() override;
   void Show(int index);  // clamped to the pages there are

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -627,7 +628,10 @@ TEST_F(MapLayout, ThePagesOpenOnTheNewestStageAndTurnByTheArrows) {
     const std::string newest = "Canvas/Stage" + std::to_string(std::clamp(c.level, 1, 24));
     EXPECT_TRUE(shown(newest.c_str()));
     EXPECT_TRUE(shown((newest + "/newest").c_str()) || c.level > 24);
-    // Through the arrows to each end and back: one page a press, the arrow gone at its end.
+    // Through the arrows to each end and back: one page a press, the arrow gone at its end,
+    // each page under its own picture.
+    auto* backdrop = lg::FindByScenePath(engine, "Background")->GetComponent<lg::SpriteRenderer>();
+    std::set<const lg::Sprite*> pictures = {backdrop->sprite};
     for (const auto& [arrow, step] :
          {std::pair{"Canvas/btn_next", 1}, {"Canvas/btn_prev", -1}, {"Canvas/btn_next", 1}}) {
       while (shown(arrow)) {
@@ -635,6 +639,7 @@ TEST_F(MapLayout, ThePagesOpenOnTheNewestStageAndTurnByTheArrows) {
         lg::UiPointer::Press(*lg::FindByScenePath(engine, arrow));
         engine.Step();
         ASSERT_EQ(pages->page, before + step) << arrow;
+        pictures.insert(backdrop->sprite);
       }
       EXPECT_EQ(pages->page, step > 0 ? last : 0) << arrow;
       for (int p = 0; p <= last; ++p) {
@@ -642,6 +647,7 @@ TEST_F(MapLayout, ThePagesOpenOnTheNewestStageAndTurnByTheArrows) {
         EXPECT_EQ(shown(on.c_str()), p == pages->page) << on;
       }
     }
+    EXPECT_EQ(pictures.size(), pages->pages.size());
   }
   game::ButtonSettings::releasedLevelStatic = 1;
 }
