@@ -107,8 +107,8 @@ void CampaignPlayer::BeforeStep(double frameTime) {
   OnMap(frameTime);
 }
 
-// A win shows the almanac page of its award: closed, it leads to the map. A loss waits for a
-// press anywhere, which opens the map through the stage's menu.
+// A win shows the almanac page of its award: closed, it leads to the map. After a loss a press
+// anywhere opens the stage's menu, whose map button leads back.
 void CampaignPlayer::AfterStage(double frameTime) {
   if (frameTime < nextPress_) return;
   if (stage_->outcome() == "won") {
@@ -124,6 +124,8 @@ void CampaignPlayer::AfterStage(double frameTime) {
       return;
     }
     PressControl(&close->gameObject());
+  } else if (GameObject* map = GameObject::Find("btn_map"); Live(map)) {
+    PressControl(map);  // the menu is open: back to the map
   } else {
     ScriptAction a;
     a.kind = ScriptAction::Kind::Press;
