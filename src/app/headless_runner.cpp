@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "app/auto_campaign.h"
 #include "app/dump.h"
 #include "app/host_sim.h"
 #include "app/input_script.h"
 #include "app/trace.h"
+#include "core/endless_waves.h"
 #include "platform/core/log.h"
 #include "platform/drawing/screen.h"
 #include "platform/storage/file_write.h"
@@ -23,6 +25,8 @@ constexpr double kTimeSlack = 1e-5;
 // With --autoplay and no end given: the run goes on this long after the stage ends (the win
 // stores "Level" and moves on 2 s after its music), and never past the player's cap.
 constexpr double kAfterEnd = 3;
+// The endless stage ends only when it is lost: far past the wave 40 it should end by.
+constexpr double kEndlessCap = 7200;
 
 struct Run {
   const Options& o;
@@ -89,7 +93,7 @@ struct Run {
     if (autoplay && !o.until) {
       const double now = engine.time().unscaledTime;
       return (autoplay->finished() && now >= autoplay->endTime() + kAfterEnd) ||
-             now >= autoplay->cap();
+             now >= (game::EndlessWaves::Current() ? kEndlessCap : autoplay->cap());
     }
     return steps > 0 && engine.time().unscaledTime + kTimeSlack >= end;
   }
@@ -156,12 +160,16 @@ int RunHeadless(const Options& o) {
       // The designer's lines: how each stage went, and how the run ended.
       for (const std::string& line : autoplay->stages())
         std::printf("autoplay: %s\n", line.c_str());
+      std::string reached;
+      if (const game::EndlessWaves* endless = game::EndlessWaves::Current()) {
+        reached = " (wave " + std::to_string(endless->wave()) + ")";
+      }
       if (autoplay->finished()) {
-        std::printf("autoplay: %s %s at %.1f s\n", autoplay->stage().c_str(),
-                    autoplay->outcome().c_str(), autoplay->endTime());
+        std::printf("autoplay: %s %s at %.1f s%s\n", autoplay->stage().c_str(),
+                    autoplay->outcome().c_str(), autoplay->endTime(), reached.c_str());
       } else {
-        std::printf("autoplay: %s not over at %.1f s\n", autoplay->stage().c_str(),
-                    engine.time().unscaledTime);
+        std::printf("autoplay: %s not over at %.1f s%s\n", autoplay->stage().c_str(),
+                    engine.time().unscaledTime, reached.c_str());
       }
     }
     if (!o.trace.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/endless_waves.h"
 #include "core/game_controller.h"
 #include "core/game_model.h"
 #include "platform/core/engine.h"
@@ -71,6 +72,10 @@ void Trace::Line(double now, const char* result) {
                       now, model.sun, mowers);
   }
   text_.append(buf, static_cast<size_t>(n));
+  if (const game::EndlessWaves* endless = game::EndlessWaves::Current()) {
+    n = std::snprintf(buf, sizeof buf, ", \"wave\": %d", endless->wave());
+    text_.append(buf, static_cast<size_t>(n));
+  }
   if (result) {
     text_ += ", \"result\": \"";
     text_ += result;

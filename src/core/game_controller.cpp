@@ -7,6 +7,7 @@
 #include "audio/audio_manager.h"
 #include "cards/handler_for_plant.h"
 #include "cards/shovel.h"
+#include "core/endless_waves.h"
 #include "core/game_pause.h"
 #include "core/game_tips.h"
 #include "core/progress_bar.h"
@@ -143,6 +144,10 @@ Sequence GameController::Workflow() {
   if (GameTips* tips = Tips()) tips->StartSequence(tips->DoShowStart());
   PlaySound(readySound);
   co_await WaitSeconds(readyTime);
+  if (auto* endless = GetComponent<EndlessWaves>()) {
+    co_await endless->Run(*this);
+    co_return;
+  }
   ShowProgressBar();
   PlaySound(zombieComing);
   for (size_t i = 0; i < waves.size(); ++i) {
@@ -211,6 +216,11 @@ void GameController::CreateOneZombie(ZombieType type) {
   if (index < 0 || index > 4) throw std::runtime_error("Wrong zombie type");
   const Prefab* prefab = templates[index];
   if (!prefab) throw std::runtime_error("No template for Zombie" + std::to_string(index + 1));
+  SpawnZombie(prefab);
+}
+
+GameObject* GameController::SpawnZombie(const Prefab* prefab) {
+  if (!prefab) throw std::runtime_error("No zombie template");
   // Refused at load too; here it keeps a range set in code from indexing past the row lists.
   if (WayFrom < 0 || WayTo > StageMap::ROW_MAX || WayFrom >= WayTo) {
     throw std::runtime_error("Wrong row range");
@@ -221,6 +231,7 @@ void GameController::CreateOneZombie(ZombieType type) {
   if (auto* move = zombie->GetComponent<ZombieMove>()) move->row = row;
   if (auto* display = zombie->GetComponent<SpriteDisplay>()) display->SetOrderByRow(row);
   model->zombieList[static_cast<size_t>(row)].push_back(zombie);
+  return zombie;
 }
 
 void GameController::ProduceSun() {
@@ -264,6 +275,7 @@ void GameController::LoseGame() {
   SetHandlersEnabled(false);
   CancelInvoke("ProduceSun");
   if (loseMusic) AudioManager::GetInstance().PlayMusic(loseMusic, false);
+  if (auto* endless = GetComponent<EndlessWaves>()) endless->OnLost();
 }
 
 void GameController::WinGame() {

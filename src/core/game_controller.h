@@ -1,7 +1,8 @@
 // Runs one stage from its first frame to its win or loss: resets the shared model, plays the
 // ready phase, waits for the card choice (AfterSelectCard), releases the wave table as the
 // progress time passes, drops sky sun on day stages, tests every frame whether a zombie has
-// reached the house, and on a win stores the released stage under "Level" and moves on.
+// reached the house, and on a win stores the released stage under "Level" and moves on. Beside
+// an EndlessWaves, that makes the waves instead of the wave table, and the stage is never won.
 // Lives on the stage's object named "GameController", beside HandlerForPlant and
 // HandlerForShovel, which it switches on and off (a scene without them still runs).
 #pragma once
@@ -78,19 +79,21 @@ class GameController : public Component {
   Sequence WaitForZombieClear();
   void CreateZombies(const Wave& wave);
   void CreateOneZombie(ZombieType type);
+  // A zombie from `prefab` in a random row of WayFrom..WayTo, on that row's list.
+  GameObject* SpawnZombie(const Prefab* prefab);
   void ProduceSun();
   void LoseGame();
   void WinGame();
   void GoToNextStage();
   // The stage values checked at load (play time, row range, sky sun, wave table).
   void CheckValues(const ValueCheck& check) const;
+  GameTips* Tips() const;  // the labels of gameLabel, or none
 
  private:
   static inline Ref<GameController> current_;  // the live stage's controller
   bool cardsChosen_ = false;
   bool won_ = false;
 
-  GameTips* Tips() const;
   float Progress() const;
   void SetHandlersEnabled(bool on);
   void PlaySound(const AudioClip* clip);
