@@ -120,6 +120,8 @@ class StageScene : public ::testing::Test {
       {"name": "Probe", "components": [{"type": "ClickProbe"}]},
       {"name": "GameController", "components": []}]})");
     scene["objects"].back()["components"].push_back(controller);
+    for (const Json& c : besideController) scene["objects"].back()["components"].push_back(c);
+    for (const Json& o : moreObjects) scene["objects"].push_back(o);
     Write("scenes/Stage.scene.json", scene.dump());
     AssetDatabase::Instance().SetFolders({root});
     engine.SetSceneSource(&loader);
@@ -176,6 +178,8 @@ class StageScene : public ::testing::Test {
 
   std::filesystem::path root;
   Json controller;
+  Json besideController = Json::array();  // more components on the controller's object
+  Json moreObjects = Json::array();       // more objects of the scene
   KeyValueStore store;
   Engine engine;
   SceneLoader loader;
