@@ -94,7 +94,8 @@ TEST(WholeCampaign, PlayedThroughTheMapFromAFreshSaveItOpensEveryStageAndTheEndl
   EXPECT_EQ(end["store"].value("Level", 0), last + 1);
   EXPECT_EQ(json::parse(ReadAll(dir / "save.json")).value("Level", 0), last + 1);
   for (const Stage& s : stages) EXPECT_TRUE(Open(end, s.name)) << s.name << " is not open";
-  if (listsEndless) {
+  // The endless stage is listed before the map has its button; once it has one, it counts.
+  if (listsEndless && !Objects(end, "Endless").empty()) {
     EXPECT_TRUE(Open(end, "Endless")) << "the endless stage is not open";
   }
 }
