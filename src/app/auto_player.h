@@ -12,14 +12,17 @@
 // the rows under pressure: a tall one, or a cheap plant to vault, ahead of a pole-vaulter; a
 // shell over the front shooter of a row under pressure, and an upgrade onto its plant once
 // the sun allows; a plant that acts once where it pays (a blast on a crowd, a crush or a mine
-// in front of a tough zombie, a frost when many rows are in danger). Designers use it to
-// check a stage's balance.
+// in front of a tough zombie, a frost when many rows are in danger); a hypno-shroom in the path
+// of a tough zombie, a garlic in front of a crowded row once the rows beside it can shoot, and
+// a shooter that covers several rows where those rows lack fire. Designers use it to check a
+// stage's balance.
 //
 // Its files: auto_player.cpp the turn and the hands; auto_player_look.cpp what the screen
 // shows and the stage's end; auto_player_cards.cpp what a card promises and which to play;
 // auto_player_pick.cpp the card pick; auto_player_plant.cpp the planting plan;
 // auto_player_instant.cpp the plants that act once; auto_player_upgrade.cpp saving up for a
-// shooter's upgrade. auto_player_sight.h and
+// shooter's upgrade; auto_player_divert.cpp the garlic and the hypno-shroom;
+// auto_player_cover.cpp the shooters that cover several rows. auto_player_sight.h and
 // auto_player_cards.h hold what more than one of them needs.
 #pragma once
 
@@ -55,6 +58,8 @@ class AutoPlayer {
     bool shortReach = false;  // its shots stop a few cells ahead
     bool tall = false;        // nothing vaults it
     std::string upgrades;     // the tag of the plant it grows onto; empty: it takes a free cell
+    int reach = 0;            // rows on each side that its shots also cover
+    bool ahead = true;        // it shoots ahead along its own row (the star fruit does not)
   };
 
  private:
@@ -117,6 +122,13 @@ class AutoPlayer {
   // A shooter's upgrade before more plain shooters; true while sun is saved up for it
   // (auto_player_upgrade.cpp).
   bool UpgradeShooters();
+  // The plants that turn zombies aside or take one down with them (auto_player_divert.cpp).
+  bool PlantHypno();
+  bool PlantGarlic();
+  // The row a shooter that covers several rows goes into, to cover `row` (auto_player_cover.cpp).
+  int CoverRow(int row, const Traits& shooter) const;
+  const CardView* PickShooter(bool hurry) const;  // the shooter to plant now
+  float Lack(int row) const;  // the fire a row's zombies call for beyond its shooters'
 
   ScriptPlayer& hands_;
   std::string stage_;

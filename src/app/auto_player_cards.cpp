@@ -43,6 +43,9 @@ Traits TraitsOf(const Prefab* plant) {
       // The fumes reach a few cells; a spore puff about as far.
       const bool fume = type == "FumeShroom" || type == "GloomShroom";
       t.shortReach = t.shortReach || fume || c.value("range", 100.0) < 4;
+      // Three rows at once; the star fruit up, down and slantwise ahead, not along its row.
+      if (type == "Threepeater" || type == "Starfruit") t.reach = 1;
+      t.ahead = type != "Starfruit";
     }
     if (type == "CrackPlantHealthy" && t.role == Role::Other) t.role = Role::Wall;
   }

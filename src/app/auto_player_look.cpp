@@ -158,9 +158,12 @@ void AutoPlayer::LookAtLawn() {
       const Traits t = plant ? TraitsOfPlant(plant) : Plain(Role::Wall);
       producers_ += t.role == Role::Producer;
       if (t.role == Role::Shooter) {
-        ++row.shooters;
-        row.hiding += Cowering(plant);
+        row.shooters += t.ahead;
+        row.hiding += t.ahead && Cowering(plant);
         row.frontShooter = c;
+        // Its shots into the rows beside it count there too.
+        for (int n = std::max(0, r - t.reach); n <= std::min(kRows - 1, r + t.reach); ++n)
+          rows_[n].shooters += n != r;
       }
       if (t.role == Role::Wall) {
         row.wallCol = c;

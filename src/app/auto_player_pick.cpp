@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "app/auto_player_cards.h"
@@ -43,16 +44,27 @@ int RoleRank(Role r) {  // the order in which the dialog's cards are picked
 }
 
 // Picked lowest first: a sun producer, a card that costs nothing, then a card of each role in
-// turn (the role picked least so far first), cheapest first, as sun is what runs short;
-// upgrades last.
+// turn (the role picked least so far first), cheapest first, as sun is what runs short; a
+// shooter that covers several rows counts as a role of its own. Upgrades last, but one goes
+// with the plant it grows onto once that is in the hand.
+constexpr size_t kCoverSlot = 6;
 struct Hand {
-  std::array<int, 6> byRole{};
+  std::array<int, 7> byRole{};
   bool freeCard = false;
+  int upgrades = 0;
+  std::vector<std::string> tags;  // of the plants picked
 };
+size_t Slot(const Traits& t) {
+  return t.role == Role::Shooter && t.reach > 0 ? kCoverSlot
+                                                : static_cast<size_t>(RoleRank(t.role));
+}
 int PickRank(const Traits& t, int price, int instantRank, const Hand& hand) {
-  const auto role = static_cast<size_t>(RoleRank(t.role));
+  const size_t role = Slot(t);
   if (t.role == Role::Producer && !hand.byRole[role]) return -1000000;
   if (price == 0 && t.upgrades.empty() && !hand.freeCard) return -500000;
+  if (!t.upgrades.empty() &&
+      std::find(hand.tags.begin(), hand.tags.end(), t.upgrades) != hand.tags.end())
+    return (hand.upgrades * 10 + 1) * 100000 + price;
   const int rank = t.upgrades.empty() ? RoleRank(t.role) : 5;
   return (hand.byRole[role] * 10 + rank) * 100000 + (t.role == Role::Instant ? instantRank : price);
 }
@@ -80,8 +92,10 @@ bool AutoPlayer::PickCards() {
     if (!card || !r) continue;
     if (r->sprite != card->enableSprite) {  // greyed: picked already
       const Traits t = TraitsOf(card->plant);
-      ++hand.byRole[static_cast<size_t>(RoleRank(t.role))];
+      ++hand.byRole[Slot(t)];
       hand.freeCard = hand.freeCard || card->price == 0;
+      hand.upgrades += !t.upgrades.empty();
+      if (card->plant) hand.tags.push_back(card->plant->root.value("tag", ""));
       continue;
     }
     offer.push_back({go, TraitsOf(card->plant), card->price, InstantPickRank(card->plant)});

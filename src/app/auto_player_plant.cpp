@@ -83,8 +83,10 @@ int AutoPlayer::ShooterCol(int row, const Traits& shooter) const {
 }
 
 bool AutoPlayer::PlantShooter(int row, bool hurry) {
-  const CardView* card = hurry ? Best(Role::Shooter) : Strongest(Role::Shooter);
-  return card && PlantCard(card, row, ShooterCol(row, card->traits));
+  const CardView* card = PickShooter(hurry);
+  if (!card) return false;
+  const int at = CoverRow(row, card->traits);
+  return PlantCard(card, at, ShooterCol(at, card->traits));
 }
 
 bool AutoPlayer::PlantProducer() {
@@ -94,6 +96,10 @@ bool AutoPlayer::PlantProducer() {
     }
   }
   return false;
+}
+
+float AutoPlayer::Lack(int row) const {
+  return threat_[row] / kShooterShare - static_cast<float>(rows_[row].shooters);
 }
 
 int AutoPlayer::Need(int row) const {
@@ -137,7 +143,7 @@ bool AutoPlayer::PlantFreeShooter() {
   float bestLack = 0;
   for (int row : kRowOrder) {
     if (!rowSeen_[row]) continue;
-    const float lack = threat_[row] / kShooterShare - static_cast<float>(rows_[row].shooters);
+    const float lack = Lack(row);
     if (lack <= 0 && rows_[row].shooters >= 3) continue;
     if (best < 0 || lack > bestLack) best = row, bestLack = lack;
   }
@@ -245,6 +251,7 @@ bool AutoPlayer::Plant() {
   if (DefendOpenRows() || MeetVaulters()) return true;
   if (producers_ < 3 && PlantProducer()) return true;
   if (PlantFreeShooter()) return true;
+  if (PlantHypno() || PlantGarlic()) return true;
   // A row whose zombies come close with too little fire.
   bool danger = false;
   for (int row : kRowOrder) {
