@@ -74,6 +74,7 @@ class AutoPlayer {
   struct RowView {
     int shooters = 0;
     int hiding = 0;         // of them, timid ones hiding from a zombie near
+    int beside = 0;         // shooters in the rows beside whose shots cross this one slantwise
     int frontShooter = -1;  // column of the front shooter, -1 for none
     int wallCol = -1;       // column of the front wall
     int frontPlant = -1;    // column of the front plant of any kind
@@ -127,7 +128,7 @@ class AutoPlayer {
   bool PlantGarlic();
   // The row a shooter that covers several rows goes into, to cover `row` (auto_player_cover.cpp).
   int CoverRow(int row, const Traits& shooter) const;
-  const CardView* PickShooter(bool hurry) const;  // the shooter to plant now
+  const CardView* PickShooter(int row, bool hurry) const;  // the shooter to plant for `row`
   float Lack(int row) const;  // the fire a row's zombies call for beyond its shooters'
 
   ScriptPlayer& hands_;

@@ -42,10 +42,12 @@ int AutoPlayer::CoverRow(int row, const Traits& shooter) const {
   return best < 0 ? row : best;
 }
 
-// In a hurry a zombie walks the row itself: a shot along the row reaches it, a slantwise one
-// may not. And a shooter for several rows is not sunk into one before the sun producers stand.
-const AutoPlayer::CardView* AutoPlayer::PickShooter(bool hurry) const {
+// In a hurry, or in a row with no shooter of its own, a zombie walks the row itself: a shot
+// along the row reaches it, a slantwise one may not. And a shooter for several rows is not
+// sunk into one before the sun producers stand.
+const AutoPlayer::CardView* AutoPlayer::PickShooter(int row, bool hurry) const {
   const bool early = producers_ < kProducersFirst;
+  hurry = hurry || rows_[row].shooters == 0;
   if (!hurry) {
     const CardView* strongest = Strongest(Role::Shooter);
     if (!strongest || strongest->traits.reach == 0 || !early) return strongest;

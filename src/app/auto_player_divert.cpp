@@ -1,11 +1,12 @@
 // The scripted player's garlic and hypno-shroom. The hypno-shroom goes in the path of a tough
 // zombie, ahead of the row's plants: the zombie that eats it falls with it. The garlic goes in
 // front of a row where zombies crowd beyond what its shooters hold, so that each one that
-// bites it turns into a row beside, which first gets a shooter of its own.
+// bites it turns into a row beside, better defended, which first gets a shooter of its own.
 #include <algorithm>
 #include <string>
 
 #include "app/auto_player.h"
+#include "app/auto_player_cards.h"
 #include "app/auto_player_sight.h"
 #include "cards/card.h"
 #include "core/stage_map.h"
@@ -39,6 +40,15 @@ bool Is(const GameObject* plant, const char* type) {
 }
 
 float CellX(int col) { return StageMap::GetPlantPos(0, col).x; }
+
+// The column of a row's rearmost shooter along the row, or -1.
+int BackShooter(int row) {
+  for (int c = 0; c < kCols; ++c) {
+    const AutoPlayer::Traits t = sight::TraitsOfPlant(sight::Inside(PlantAt(row, c)));
+    if (t.role == AutoPlayer::Role::Shooter && t.ahead) return c;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -78,14 +88,19 @@ bool AutoPlayer::PlantGarlic() {
     const int front = rows_[row].frontPlant;
     if (front >= 0 && Is(PlantAt(row, front), "GarlicHealthy")) continue;
     // Off the top or bottom row there is one way to go; from the others either, by chance.
-    const int col = std::max(front + 1, 3);
+    int col = std::max(front + 1, 3);
     bool ready = true;
     for (int n : {row - 1, row + 1}) {
+      if (n < 0 || n >= kRows) continue;
       // A row beside with nothing to shoot gets its shooter before zombies are sent to it.
-      if (n >= 0 && n < kRows && rows_[n].shooters == 0) {
+      if (rows_[n].shooters == 0) {
         if (PlantShooter(n, false)) return true;
         ready = false;
       }
+      // Nor are they sent into a row as hard pressed.
+      ready = ready && Lack(n) + kCrowd <= Lack(row);
+      // A turned zombie lands beside the garlic: a shooter there must stand behind it.
+      col = std::max(col, BackShooter(n) + 1);
     }
     if (!ready || col >= kCols - 1 || PlantAt(row, col) ||
         CellX(col) + kAhead > nearestZombie_[row])

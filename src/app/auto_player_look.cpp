@@ -161,9 +161,13 @@ void AutoPlayer::LookAtLawn() {
         row.shooters += t.ahead;
         row.hiding += t.ahead && Cowering(plant);
         row.frontShooter = c;
-        // Its shots into the rows beside it count there too.
-        for (int n = std::max(0, r - t.reach); n <= std::min(kRows - 1, r + t.reach); ++n)
-          rows_[n].shooters += n != r;
+        // Its shots into the rows beside it count there too: along the row as a shooter's,
+        // slantwise as a lesser help.
+        for (int n = std::max(0, r - t.reach); n <= std::min(kRows - 1, r + t.reach); ++n) {
+          if (n == r) continue;
+          rows_[n].shooters += t.ahead;
+          rows_[n].beside += !t.ahead;
+        }
       }
       if (t.role == Role::Wall) {
         row.wallCol = c;

@@ -32,6 +32,7 @@ constexpr int kRowOrder[kRows] = {2, 1, 3, 0, 4};  // middle rows first
 // Hit points the armour shows, roughly, and what one shooter wears down as a row's zombies
 // walk the lawn.
 constexpr float kShooterShare = 450;
+constexpr float kBesideShare = 0.5f;  // shots slantwise from a row beside, as a shooter's share
 
 using Role = AutoPlayer::Role;
 
@@ -83,7 +84,7 @@ int AutoPlayer::ShooterCol(int row, const Traits& shooter) const {
 }
 
 bool AutoPlayer::PlantShooter(int row, bool hurry) {
-  const CardView* card = PickShooter(hurry);
+  const CardView* card = PickShooter(row, hurry);
   if (!card) return false;
   const int at = CoverRow(row, card->traits);
   return PlantCard(card, at, ShooterCol(at, card->traits));
@@ -99,7 +100,8 @@ bool AutoPlayer::PlantProducer() {
 }
 
 float AutoPlayer::Lack(int row) const {
-  return threat_[row] / kShooterShare - static_cast<float>(rows_[row].shooters);
+  return threat_[row] / kShooterShare - static_cast<float>(rows_[row].shooters) -
+         kBesideShare * static_cast<float>(rows_[row].beside);
 }
 
 int AutoPlayer::Need(int row) const {
