@@ -1,8 +1,11 @@
 #include "frontend/map_pages.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/button_settings.h"
+#include "platform/drawing/screen.h"
+#include "platform/ui/input.h"
 
 namespace game {
 
@@ -15,6 +18,8 @@ void MapPages::Describe(TypeBuilder& t) {
   t.field("next", &MapPages::next);
   t.field("background", &MapPages::background);
   t.field("edges", &MapPages::edges);
+  t.field("overlays", &MapPages::overlays);
+  t.field("swipe", &MapPages::swipe);
   t.field("page", &MapPages::page);
   t.method("Next", &MapPages::Next);
   t.method("Prev", &MapPages::Prev);
@@ -23,9 +28,36 @@ void MapPages::Describe(TypeBuilder& t) {
 // On the first frame, after every stage button has started (and so locked itself while
 // shown): opening on a page earlier would leave the hidden buttons to decide later.
 void MapPages::Update() {
-  if (placed_) return;
-  placed_ = true;
-  Show(NewestPage());
+  if (!placed_) {
+    placed_ = true;
+    Show(NewestPage());
+    return;
+  }
+  FollowSwipe();
+}
+
+// A swipe to the left shows the next page, to the right the one before. It counts only when it
+// began off every button (a press on one has opened it already) and with no panel over the map.
+void MapPages::FollowSwipe() {
+  if (Input::GetMouseButtonDown(0)) {
+    const Vec3 at = Input::mousePosition();
+    UiWorld* ui = UiWorld::Get();
+    swiping_ = ui && !ui->HitTest(at).control;
+    for (const Ref<GameObject>& ref : overlays) {
+      if (const GameObject* panel = ref.get(); panel && panel->activeInHierarchy())
+        swiping_ = false;
+    }
+    swipeFrom_ = at.x;
+  }
+  if (!swiping_ || !Input::GetMouseButtonUp(0)) return;
+  swiping_ = false;
+  const float dx = Input::mousePosition().x - swipeFrom_;
+  if (std::abs(dx) < swipe * static_cast<float>(Screen::width())) return;
+  if (dx < 0) {
+    Next();
+  } else {
+    Prev();
+  }
 }
 
 int MapPages::NewestPage() const {

@@ -2,8 +2,8 @@
 // stays a child of the map's canvas under its own name; a page is the list of objects shown
 // while it is open (its buttons), and the others are hidden. Each page has its own picture
 // (day or night) on the one backdrop renderer, so only the open page's is drawn. The map opens on
-// the page of the newest stage released; the arrows turn the pages and the dots tell which is
-// open.
+// the page of the newest stage released; the arrows, or a swipe across the picture away from
+// the buttons, turn the pages and the dots tell which is open.
 #pragma once
 
 #include <vector>
@@ -35,7 +35,9 @@ class MapPages : public Component {
   std::vector<Ref<GameObject>> dots;  // one a page; its child "on" shows while it is open
   Ref<GameObject> prev, next;         // hidden on the first and on the last page
   Ref<SpriteRenderer> background, edges;
-  int page = 0;  // the page open
+  std::vector<Ref<GameObject>> overlays;  // panels over the map: no swipe while one is open
+  float swipe = 0.15f;                    // the least swipe that turns a page, of the width
+  int page = 0;                           // the page open
 
   void Update() override;
   void Show(int index);  // clamped to the pages there are
@@ -46,7 +48,11 @@ class MapPages : public Component {
   int NewestPage() const;
 
  private:
+  void FollowSwipe();
+
   bool placed_ = false;
+  bool swiping_ = false;  // a press began on the picture, off every button
+  float swipeFrom_ = 0;   // screen x where it began
 };
 
 }  // namespace game

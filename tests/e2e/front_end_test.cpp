@@ -25,6 +25,7 @@
 #include "platform/loading/asset_database.h"
 #include "platform/loading/scene_loader.h"
 #include "platform/storage/store.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 
 namespace e2e {
@@ -650,6 +651,61 @@ TEST_F(MapLayout, ThePagesOpenOnTheNewestStageAndTurnByTheArrows) {
       }
     }
     EXPECT_EQ(pictures.size(), pages->pages.size());
+  }
+  game::ButtonSettings::releasedLevelStatic = 1;
+}
+
+// A swipe across the picture turns one page, to the left onwards, to the right back; a short
+// one, one over the open almanac, and one that began on an arrow (which turned the page
+// already) turn nothing more.
+TEST_F(MapLayout, ASwipeAcrossThePictureTurnsOnePage) {
+  const struct {
+    const char* what;
+    float dx;  // of the screen's width
+    bool onArrow, overAlmanac;
+    int turn;
+  } cases[] = {
+      {"to the left", -0.4f, false, false, 1},     {"to the right", 0.4f, false, false, -1},
+      {"too short", -0.08f, false, false, 0},      {"from the next arrow", -0.4f, true, false, 1},
+      {"over the almanac", -0.4f, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_ = lg::KeyValueStore();
+    store_.SetInt("Level", 7);  // the second page: both ways are open
+    game::ButtonSettings::releasedLevelStatic = 1;
+    lg::Engine engine(lg::EngineConfig{1.0 / 60.0, 1});
+    lg::SceneLoader loader;
+    engine.SetSceneSource(&loader);
+    engine.LoadSceneNow("Map");
+    engine.RunUntil(0.2);
+    auto* pages = lg::FindByScenePath(engine, "Menu")->GetComponent<game::MapPages>();
+    ASSERT_EQ(pages->page, 1);
+    if (c.overAlmanac) {
+      lg::UiPointer::Press(*lg::FindByScenePath(engine, "Canvas/btn_almanac"));
+      engine.Step();
+    }
+    const float w = static_cast<float>(lg::Screen::width());
+    lg::Vec3 from{0.66f * w, 0.34f * static_cast<float>(lg::Screen::height()), 0};
+    if (c.onArrow) {
+      const lg::Rect r = lg::FindByScenePath(engine, "Canvas/btn_next")
+                             ->GetComponent<lg::RectTransform>()
+                             ->screenRect();
+      from = {r.x + r.width / 2, r.y + r.height / 2, 0};
+    } else if (!c.overAlmanac) {
+      ASSERT_EQ(lg::UiWorld::Get()->HitTest(from).control, nullptr) << "a press off the buttons";
+    }
+    using E = lg::InputEvent;
+    auto& input = lg::Input::Get();
+    input.Inject({E::Type::PointerMove, from.x, from.y});
+    input.Inject({E::Type::PointerDown, from.x, from.y});
+    engine.Step();
+    input.Inject({E::Type::PointerMove, from.x + c.dx * w, from.y});
+    engine.Step();
+    input.Inject({E::Type::PointerUp, from.x + c.dx * w, from.y});
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(pages->page, 1 + c.turn);
   }
   game::ButtonSettings::releasedLevelStatic = 1;
 }
