@@ -58,12 +58,15 @@ bool Cowering(const GameObject* plant) {
   return timid && timid->IsCrying();
 }
 
+constexpr float kHopperShare = 200;  // threat a hopper lends each neighbouring row
+
 // How tough a zombie looks: its headgear tells. A runner's body is light, but it closes on
 // the house twice as fast, so its row wants fire as soon as a slower zombie of twice its hp.
 float ArmourHp(const std::string& name) {
   if (name.find("bucket") != std::string::npos) return 1370;
   if (name.find("crate") != std::string::npos) return 1370;  // 1100 of crate before the body
   if (name.find("runner") != std::string::npos) return 440;
+  if (name.find("hopper") != std::string::npos) return 360;  // it may turn up in any row
   if (name.find("cone") != std::string::npos) return 640;
   if (name.find("pole") != std::string::npos) return 430;
   if (name.find("paper") != std::string::npos) return 400;
@@ -131,6 +134,11 @@ void AutoPlayer::Look() {
       if (row < 0 || row >= kRows) continue;
       ++zombiesInRow_[row];
       threat_[row] += ArmourHp(go->name);
+      // A hopper will be in a neighbouring row before long: those rows want fire too.
+      if (go->name.find("hopper") != std::string::npos) {
+        if (row > 0) threat_[row - 1] += kHopperShare;
+        if (row < kRows - 1) threat_[row + 1] += kHopperShare;
+      }
       rowSeen_[row] = true;
       nearestZombie_[row] = std::min(nearestZombie_[row], p.x);
       zombies_.push_back({p.x, p.y, row, ArmourHp(go->name), go->id()});

@@ -1,9 +1,12 @@
-// The runner and the crate carrier on the real assets: their pace under slow and freeze, how
-// many peas fell them, and what reaches a crate carrier's body past its crate.
+// The runner, the crate carrier and the hopper on the real assets: their pace under slow and
+// freeze, how many peas fell them, what reaches a crate carrier's body past its crate, and
+// when and where a hopper hops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cards/plant_grow.h"
 #include "content/content_fixture.h"
@@ -17,6 +20,7 @@
 #include "projectiles/lawn_mower.h"
 #include "zombies/abnormal_state.h"
 #include "zombies/crate_zombie_healthy.h"
+#include "zombies/hopper_zombie.h"
 #include "zombies/zombie_healthy.h"
 #include "zombies/zombie_move.h"
 
@@ -81,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pace{"CrateCarrierSlowed", "zombie_crate", kSlow, 0.07f},
                       Pace{"CrateGoneWalksAsABasic", "zombie_crate",
                            [](GameObject* z) { z->GetComponent<ZombieHealthy>()->FrontShot(1100); },
-                           0.18f}),
+                           0.18f},
+                      Pace{"Hopper", "zombie_hopper", nullptr, 0.2f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Peas fired one after another at a zombie that stands still: how many it takes.
@@ -222,6 +227,92 @@ TEST_F(NewZombies, TheCrateBreaksWithItsSoundAndIsGone) {
   EXPECT_FALSE(z->transform().Find("zombie/armor")->activeInHierarchy());
   healthy->FrontShot(20);
   EXPECT_EQ(healthy->hp, 250);
+}
+
+// A hopper with a fixed 2 s clock, from `row`: where it is after `seconds`.
+struct Hop {
+  const char* name;
+  int row;
+  std::function<void(testing::Content&, GameObject*)> act;
+  double seconds;
+  std::vector<int> rows;  // where it may be by then
+};
+
+void PrintTo(const Hop& c, std::ostream* os) { *os << c.name; }
+
+class HopperHops : public NewZombies, public ::testing::WithParamInterface<Hop> {};
+
+TEST_P(HopperHops, HopsToANeighbouringRowWhenItsClockRunsOut) {
+  const Hop& c = GetParam();
+  GameObject* z = Make("zombie_hopper", StageMap::GetPlantPos(c.row, 7));
+  auto* move = z->GetComponent<HopperZombieMove>();
+  move->row = c.row;
+  move->hopMin = move->hopMax = 2;
+  GameModel::GetInstance().zombieList[c.row].push_back(z);
+  engine.Step();
+  if (c.act) c.act(*this, z);
+  RunFor(c.seconds);
+  EXPECT_NE(std::find(c.rows.begin(), c.rows.end(), move->row), c.rows.end()) << move->row;
+  // Its row list holds it, and only that one.
+  for (int r = 0; r < GameModel::ROWS; ++r) {
+    const auto& list = GameModel::GetInstance().zombieList[r];
+    const bool listed = std::find(list.begin(), list.end(), z) != list.end();
+    EXPECT_EQ(listed, r == move->row) << "row " << r;
+  }
+}
+
+// A wall just ahead of it: it stops there to eat.
+void WallAhead(testing::Content&, GameObject* z) {
+  const int row = z->GetComponent<ZombieMove>()->row;
+  GameObject* wall = Instantiate(Prefab::Load("nutwall"), StageMap::GetPlantPos(row, 6));
+  wall->GetComponent<PlantGrow>()->grow(row, 6);
+  z->transform().localPosition = StageMap::GetPlantPos(row, 6) + Vec3{0.3f, 0, 0};
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HopperHops,
+    ::testing::Values(
+        Hop{"WalksItsRowUntilTheClockRunsOut", 2, nullptr, 1.9, {2}},
+        Hop{"FromTheMiddleUpOrDown", 2, nullptr, 2.2, {1, 3}},
+        Hop{"FromTheTopRowDown", 0, nullptr, 2.2, {1}},
+        Hop{"FromTheBottomRowUp", 4, nullptr, 2.2, {3}},
+        Hop{"TwiceInFourSeconds", 0, nullptr, 4.2, {0, 2}},
+        Hop{"StaysToEat", 2, WallAhead, 6, {2}},
+        Hop{"FrozenItCannotHop", 2,
+            [](testing::Content&, GameObject* z) { z->GetComponent<AbnormalState>()->FreezeUp(5); },
+            4, {2}},
+        Hop{"SlowedItsClockRunsAtHalfSpeed", 2,
+            [](testing::Content&, GameObject* z) {
+              z->GetComponent<AbnormalState>()->SpeedDown(10, 0.5f);
+            },
+            3.8, {2}},
+        Hop{"SlowedItHopsInTheEnd", 2,
+            [](testing::Content&, GameObject* z) {
+              z->GetComponent<AbnormalState>()->SpeedDown(10, 0.5f);
+            },
+            4.2, {1, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The hop is seen and heard: its own state on the animator and its spring.
+TEST_F(NewZombies, AHopShowsItsArcAndSpring) {
+  GameObject* z = Make("zombie_hopper", StageMap::GetPlantPos(2, 7));
+  auto* move = z->GetComponent<HopperZombieMove>();
+  move->row = 2;
+  move->hopMin = move->hopMax = 1;
+  GameModel::GetInstance().zombieList[2].push_back(z);
+  engine.Step();
+  AudioSystem::Get()->ClearEvents();
+  RunFor(1.2);
+  auto* animator = z->transform().Find("zombie")->GetComponent<Animator>();
+  EXPECT_EQ(animator->currentState(), "hop");
+  EXPECT_GT(z->transform().Find("zombie")->transform().localPosition.y, 0.1f);
+  EXPECT_TRUE(Played("hopper_spring"));
+  RunFor(0.5);  // the row shift and the arc are over: it stands on its new row
+  EXPECT_NE(move->row, 2);
+  EXPECT_NEAR(z->transform().position().y, StageMap::GetPlantPos(move->row, 0).y, 1e-3);
+  EXPECT_FLOAT_EQ(z->transform().Find("zombie")->transform().localPosition.y, 0);
 }
 
 }  // namespace

@@ -319,6 +319,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    ZombieLooks::Hit(270), 0.3, "die_crate", "zombie_die_",
                                    "crate_bits"},
                         ZombieLook{"CrateBurnsWithItsCarrier", "zombie_crate", kBoom, 0.3, "burnt",
+                                   "zombie_burnt", ""},
+                        ZombieLook{"HopperWalks", "zombie_hopper", nullptr, 0.5, "walk",
+                                   "hopper_walk_", ""},
+                        ZombieLook{"HopperEats", "zombie_hopper", ZombieLooks::PlantInFront, 0.3,
+                                   "eat", "hopper_eat_", ""},
+                        ZombieLook{"HopperBelow90LosesAnArm", "zombie_hopper",
+                                   ZombieLooks::Hit(181), 0.3, "hurt_walk", "hopper_hurt_walk_",
+                                   ""},
+                        ZombieLook{"HopperDies", "zombie_hopper", ZombieLooks::Hit(270), 1.5, "die",
+                                   "hopper_die_3", ""},
+                        ZombieLook{"HopperBurns", "zombie_hopper", kBoom, 0.5, "burnt",
                                    "zombie_burnt", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
