@@ -24,6 +24,10 @@ PROBE_AT = 0.5
 NO_INPUT = "0.6 press {x} {y}\n1.1 press-ui Canvas/CardDialog/btn_start\n"
 NO_INPUT_UNTIL = 1200
 MIN_WINS = 9  # of ten seeds
+# The endless stage: the scripted player survives at least this many waves (it is lost on a
+# later one) and is lost by this wave at the latest, on every seed.
+ENDLESS_SURVIVES = 10
+ENDLESS_LOST_BY = 40
 # Differences smaller than these are noise, neither harder nor gentler.
 SUN_NOISE = 10
 DISTANCE_NOISE = 0.15
@@ -91,6 +95,7 @@ def summarise(lines):
         "lowestSun": min(l["sun"] for l in lines),
         "meanSun": statistics.fmean(l["sun"] for l in lines),
         "mowersUsed": lines[0]["mowers"] - end["mowers"],
+        "wave": end.get("wave"),  # the endless stage's wave reached, else None
         "closest": min(dist) if dist else None,
         "lines": lines,
     }
@@ -128,7 +133,23 @@ def stage_figures(name, block, runs, idle):
         "idleSeeds": len(idle),
         "idleTimes": sorted(r["end"] for r in lost_idle),
         "idleNot": [r["result"] for r in idle if r["result"] != "lost"],
+        "waves": [r["wave"] for r in runs],
+        "idleWaves": [r["wave"] for r in idle],
     }
+
+
+def endless_ok(f):
+    """Every seed lost on a wave past ENDLESS_SURVIVES and no later than ENDLESS_LOST_BY."""
+    return all(r["result"] == "lost" and r["wave"] is not None
+               and ENDLESS_SURVIVES < r["wave"] <= ENDLESS_LOST_BY for r in f["runs"])
+
+
+def waves_text(waves):
+    """"22 (19–33)" over the seeds, or "-"."""
+    known = [w for w in waves if w is not None]
+    if not known:
+        return "-"
+    return f"{statistics.median(known):g} ({min(known)}–{max(known)})"
 
 
 def trend(campaign):
@@ -192,9 +213,10 @@ def chart(runs, key, label, colour, floor_line=None):
     v_max = v_max + (v_max - v_min) * 0.05
     sx = lambda t: PAD_L + (W - PAD_L - PAD_R) * t / t_max
     sy = lambda v: PAD_T + (H - PAD_T - PAD_B) * (1 - (v - v_min) / (v_max - v_min))
+    tint = colour.lstrip("#")  # a page's styles are shared by all its charts: one class a colour
     out = [f'<svg width="{W}" height="{H}" viewBox="0 0 {W} {H}" role="img">',
-           f'<style>.f{{fill:none;stroke:{colour};stroke-opacity:.22;stroke-width:1}}'
-           f'.m{{fill:none;stroke:{colour};stroke-width:2.6}}'
+           f'<style>.f{tint}{{fill:none;stroke:{colour};stroke-opacity:.22;stroke-width:1}}'
+           f'.m{tint}{{fill:none;stroke:{colour};stroke-width:2.6}}'
            '.a{stroke:#888;stroke-width:1}.g{stroke:#ddd;stroke-width:1}'
            '.z{stroke:#c33;stroke-dasharray:4 3}text{font:11px sans-serif;fill:#444}</style>']
     for k in range(5):
@@ -208,8 +230,8 @@ def chart(runs, key, label, colour, floor_line=None):
         out.append(f'<line class="z" x1="{PAD_L}" x2="{W - PAD_R}" y1="{sy(floor_line):.1f}" '
                    f'y2="{sy(floor_line):.1f}"/>')
     for r in runs:
-        out.append(polyline([(l["t"], l[key]) for l in r["lines"]], sx, sy, "f"))
-    out.append(polyline(series_median(runs, key), sx, sy, "m"))
+        out.append(polyline([(l["t"], l[key]) for l in r["lines"]], sx, sy, "f" + tint))
+    out.append(polyline(series_median(runs, key), sx, sy, "m" + tint))
     out.append(f'<line class="a" x1="{PAD_L}" x2="{PAD_L}" y1="{PAD_T}" y2="{H - PAD_B}"/>'
                f'<line class="a" x1="{PAD_L}" x2="{W - PAD_R}" y1="{H - PAD_B}" y2="{H - PAD_B}"/>'
                f'<text x="{PAD_L + 6}" y="{PAD_T + 2}">{html.escape(label)}</text></svg>')
@@ -227,6 +249,23 @@ def page(figs, notes, rules, seeds):
     rows = []
     for f in figs:
         note = notes.get(f["name"])
+        if f["block"] == "endless":
+            per_seed = ", ".join(f"{n}: {w if w is not None else '-'}"
+                                 for n, w in enumerate(f["waves"], 1))
+            rows.append(
+                "<tr>" + "".join(f"<td>{c}</td>" for c in [
+                    f"<b>{e(f['name'])}</b>", e(f["block"]),
+                    f"waves reached {e(waves_text(f['waves']))} {badge(endless_ok(f))}"
+                    f"<br><small>per seed {e(per_seed)}</small>",
+                    "never won; lost at " + (f"{fmt(min(r['end'] for r in f['runs']))}–"
+                                             f"{fmt(max(r['end'] for r in f['runs']))} s"),
+                    f"{fmt(f['lowestSun'], 0)} (min {f['lowestSunMin']})", fmt(f["meanSun"], 0),
+                    f"{f['mowers']} (at most {f['mowersMax']} a seed)",
+                    f"{fmt(f['closest'], 2)} (min {fmt(f['closestMin'], 2)})",
+                    f"{f['idleLost']}/{f['idleSeeds']} at wave {e(waves_text(f['idleWaves']))} "
+                    + badge(f["idleLost"] == f["idleSeeds"]),
+                    "-"]) + "</tr>")
+            continue
         rows.append(
             "<tr>" + "".join(f"<td>{c}</td>" for c in [
                 f"<b>{e(f['name'])}</b>", e(f["block"]),
@@ -246,6 +285,8 @@ def page(figs, notes, rules, seeds):
                       + chart(f["runs"], "sun", "sun banked", "#d99a00")
                       + chart(f["runs"], "distance", "nearest zombie's way to the house (x = -2.4 is 0)",
                               "#2a6fb0", 0)
+                      + (chart(f["runs"], "wave", "wave reached", "#3a8a3a", ENDLESS_LOST_BY)
+                         if f["block"] == "endless" else "")
                       + "</section>")
     rule_items = "".join(f"<li>{badge(ok, warn)} {e(text)}</li>" for ok, warn, text in rules)
     return f"""<!doctype html><html lang="en"><head><meta charset="utf-8">
@@ -261,7 +302,8 @@ section{{display:inline-block;margin:8px 18px 8px 0}} h3{{margin:6px 0}} svg{{di
 is played again on the same seeds with no input (one card picked and start pressed, nothing else).
 Figures per stage come from <code>--trace</code>, a sample every 0.5 s: the lowest sun banked (median
 of the seeds, and the lowest of all), the mean sun banked, mowers used (all seeds), the closest a zombie
-came to the house line (median of the seeds, and the closest of all).</p>
+came to the house line (median of the seeds, and the closest of all). The endless stage cannot be won:
+its row gives the wave each seed reached (the median and range, then seed by seed).</p>
 <h2>Balance rules</h2><ul>{rule_items}</ul>
 <h2>Stages</h2><table><tr><th>stage</th><th>block</th><th>wins</th><th>time to win, median (range)</th>
 <th>lowest sun</th><th>mean sun</th><th>mowers used</th><th>closest zombie</th><th>no input: lost</th>
@@ -303,10 +345,13 @@ def main():
         figs.append(stage_figures(s, block, by[(s, True)], by[(s, False)]))
     camp = [f for f in figs if f["name"] in campaign]
     notes = trend(camp)
-    wins_ok = all(f["wins"] * 10 >= MIN_WINS * f["seeds"] for f in figs)
+    staged = [f for f in figs if f["block"] != "endless"]
+    endless = [f for f in figs if f["block"] == "endless"]
+    wins_ok = all(f["wins"] * 10 >= MIN_WINS * f["seeds"] for f in staged)
+    endless_pass = all(endless_ok(f) for f in endless)
     idle_ok = all(f["idleLost"] == f["idleSeeds"] for f in figs)
     trend_ok = all(ok for ok, _ in notes.values())
-    weak = [f["name"] for f in figs if f["wins"] * 10 < MIN_WINS * f["seeds"]]
+    weak = [f["name"] for f in staged if f["wins"] * 10 < MIN_WINS * f["seeds"]]
     standing = [f["name"] for f in figs if f["idleLost"] < f["idleSeeds"]]
     breaks = [n for n, (ok, _) in notes.items() if not ok]
     rules = [
@@ -318,6 +363,11 @@ def main():
          "than the stage before), with a gentler stage where a new block of day or night stages begins"
          + (f" (breaks at {', '.join(breaks)})" if breaks else "")),
     ]
+    for f in endless:
+        rules.append((endless_ok(f), False,
+                      f"The scripted player survives at least {ENDLESS_SURVIVES} waves of {f['name']} "
+                      f"and is lost by wave {ENDLESS_LOST_BY} at the latest on every seed "
+                      f"(waves reached {waves_text(f['waves'])})"))
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as f:
         f.write(page(figs, notes, rules, args.seeds))
@@ -325,6 +375,14 @@ def main():
     print(f"{'stage':<11}{'block':<7}{'wins':>6}{'win s (range)':>22}{'low sun':>9}{'mean sun':>9}"
           f"{'mowers':>8}{'closest':>9}  no input")
     for f in figs:
+        if f["block"] == "endless":
+            idle = f"lost {f['idleLost']}/{f['idleSeeds']} at wave {waves_text(f['idleWaves'])}"
+            print(f"{f['name']:<11}{f['block']:<7}{'waves ' + waves_text(f['waves']):>28}"
+                  f"{fmt(f['lowestSun'], 0):>9}{fmt(f['meanSun'], 0):>9}{f['mowers']:>8}"
+                  f"{fmt(f['closest'], 2):>9}  {idle}")
+            print(f"{'':<18}waves reached per seed: "
+                  + ", ".join(f"{n}: {w if w is not None else '-'}" for n, w in enumerate(f["waves"], 1)))
+            continue
         rng = f"{fmt(f['winMedian'])} ({fmt(f['winRange'][0])}-{fmt(f['winRange'][1])})" if f["winRange"] else "-"
         idle = f"lost {f['idleLost']}/{f['idleSeeds']}"
         if f["idleTimes"]:
@@ -338,7 +396,7 @@ def main():
     for ok, warn, text in rules:
         print(f"{'pass' if ok else 'warning' if warn else 'FAIL'}: {text}")
     print(f"balance: {os.path.relpath(args.out, os.getcwd())}")
-    return 0 if wins_ok and idle_ok else 1
+    return 0 if wins_ok and idle_ok and endless_pass else 1
 
 
 if __name__ == "__main__":
