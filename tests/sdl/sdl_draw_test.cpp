@@ -353,3 +353,40 @@ TEST_F(SdlDraw, ALargePictureKeepsItsInkedBandsAndComesBackAfterItWasReleased) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// A strip across the screen (a shelf under the HUD) shares the pages with the small sprites,
+// so sprites drawn before and after it stay one draw call; a picture too wide for a page
+// keeps its own texture and splits the run.
+TEST_F(SdlDraw, AStripAcrossTheScreenSharesThePagesUnlessItIsWiderThanAPage) {
+  struct Case {
+    int width;  // SVG units at 100 per world unit; the view draws 60 pixels a unit
+    int drawCalls;
+  };
+  for (const Case& c : {Case{2000, 1}, Case{4000, 3}}) {
+    SCOPED_TRACE(c.width);
+    AssetDatabase::Instance().SetFolders({LAWNGUARD_GENERATED_ASSETS, dir_});  // fresh sprites
+    const std::string name = "strip" + std::to_string(c.width);
+    WriteFile(dir_ / ("sprites/" + name + ".svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(c.width) +
+                  R"(" height="100"><rect width="100%" height="100" fill="#0000ff"/></svg>)");
+    SpriteRenderer* below = AddSprite("red", {-2, 0, 0});
+    SpriteRenderer* strip = AddSprite(name.c_str(), {0, 1, 0});
+    strip->sortingOrder = 1;
+    SpriteRenderer* above = AddSprite("green", {2, 0, 0});
+    above->sortingOrder = 2;
+    engine_.Step();
+    auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 640, 360);
+    ASSERT_TRUE(target);
+    target->DrawFrame();
+    EXPECT_EQ(target->quads(), 3);
+    EXPECT_EQ(target->drawCalls(), c.drawCalls);
+    target.reset();
+    for (SpriteRenderer* r : {below, strip, above}) engine_.DestroyImmediate(&r->gameObject());
+  }
+}
+
+}  // namespace
+}  // namespace lg

@@ -21,8 +21,12 @@ bool Atlas::owns(SDL_Texture* t) const {
   return std::any_of(pages_.begin(), pages_.end(), [t](const Page& p) { return p.texture == t; });
 }
 
+bool Atlas::Fits(int w, int h) {
+  return (w <= kLargest && h <= kLargest) || (w + 2 * kBorder <= kPageSide && h <= kStrip);
+}
+
 bool Atlas::Pack(SDL_Surface* surface, AtlasImage& out) {
-  if (surface->w > kLargest || surface->h > kLargest) return false;
+  if (!Fits(surface->w, surface->h)) return false;
   const int w = surface->w + 2 * kBorder, h = surface->h + 2 * kBorder;
   Page* page = nullptr;
   for (Page& p : pages_) {
@@ -53,7 +57,9 @@ bool Atlas::Pack(SDL_Surface* surface, AtlasImage& out) {
     pages_.push_back({t});
     page = &pages_.back();
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
+  SDL_Surface* argb = surface->format->format == kPageFormat
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
   if (!argb) return false;
   std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
   SDL_LockSurface(argb);
@@ -74,7 +80,7 @@ bool Atlas::Pack(SDL_Surface* surface, AtlasImage& out) {
   out.texture = page->texture;
   out.uv = {static_cast<float>(at.x + kBorder) / side, static_cast<float>(at.y + kBorder) / side,
             static_cast<float>(argb->w) / side, static_cast<float>(argb->h) / side};
-  SDL_FreeSurface(argb);
+  if (argb != surface) SDL_FreeSurface(argb);
   page->x += w;
   page->shelfH = std::max(page->shelfH, h);
   return true;

@@ -20,8 +20,11 @@ struct AtlasImage {
 
 class Atlas {
  public:
-  // Pictures up to this side share pages; larger ones (backgrounds) keep their own texture.
+  // Pictures up to this side share pages, and so do strips up to a page wide and kStrip high
+  // (a shelf across the screen); larger ones (backgrounds) keep their own texture.
   static constexpr int kLargest = 1024;
+  static constexpr int kStrip = 128;
+  static bool Fits(int w, int h);
   // The byte order the build's pictures decode to (RGBA), so that a GPU driver that compiles a
   // shader per texture format (Mesa's llvmpipe) needs one for pages and pictures alike.
   static constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_RGBA32;

@@ -148,17 +148,15 @@ namespace {
 
 // Whether every pixel of the picture but its outermost rows and columns is opaque (a
 // rasterised picture may end in a part-covered column).
-bool InsideOpaque(SDL_Surface* surface) {
-  if (surface->w < 3 || surface->h < 3) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return false;
+// `rgba` is in the pages' byte order (RGBA).
+bool InsideOpaque(SDL_Surface* rgba) {
+  if (rgba->w < 3 || rgba->h < 3) return false;
   bool opaque = true;
   for (int y = 1; y + 1 < rgba->h && opaque; ++y) {
     const auto* row =
         static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
     for (int x = 1; x + 1 < rgba->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
   }
-  SDL_FreeSurface(rgba);
   return opaque;
 }
 
@@ -199,7 +197,7 @@ std::vector<FrameDrawer::Band> FrameDrawer::InkedBands(SDL_Surface* rgba) {
 bool FrameDrawer::LoadsLarge(const Sprite& s) {
   if (s.missing || s.width <= 0 || s.height <= 0) return false;
   const RasterPixels px = RasterSize(s.width, s.height, s.pixelsPerUnit, RasterDensity());
-  return px.width > Atlas::kLargest || px.height > Atlas::kLargest;
+  return !Atlas::Fits(px.width, px.height);
 }
 
 void FrameDrawer::ReleaseLarge(uint64_t before) {
@@ -222,12 +220,20 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e) {
   if (!surface) return;
   e.width = surface->w;
   e.height = surface->h;
-  e.opaque = InsideOpaque(surface);
+  // One look at the pixels in the pages' byte order, which the build's pictures decode to.
+  SDL_Surface* rgba = surface->format->format == Atlas::kPageFormat
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, Atlas::kPageFormat, 0);
+  if (!rgba) {
+    Log::Write("cannot convert sprite " + s.file.string() + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return;
+  }
+  e.opaque = InsideOpaque(rgba);
   // The software renderer packs too, so that its frames read the textures a GPU's do.
-  e.packed = atlas_.Pack(surface, e.image);
+  e.packed = atlas_.Pack(rgba, e.image);
   if (!e.packed) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, Atlas::kPageFormat, 0);
-    if (rgba) e.bands = InkedBands(rgba);
+    if (!e.opaque) e.bands = InkedBands(rgba);
     SDL_Surface* kept = nullptr;
     if (!e.bands.empty()) {
       e.textureHeight = e.bands.back().at + e.bands.back().y1 - e.bands.back().y0;
@@ -243,10 +249,10 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e) {
       }
       if (!kept) e.bands.clear();
     }
-    e.image.texture = MakeTexture(kept ? kept : surface, s.file.string());
+    e.image.texture = MakeTexture(kept ? kept : rgba, s.file.string());
     SDL_FreeSurface(kept);
-    SDL_FreeSurface(rgba);
   }
+  if (rgba != surface) SDL_FreeSurface(rgba);
   SDL_FreeSurface(surface);
 }
 
