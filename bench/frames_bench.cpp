@@ -1,8 +1,9 @@
 // What each frame a player sees costs to draw: the loading screen, the menu, the map, the
-// almanac's board and a plant's page, a card dialog and every stage's last wave (the scripted
-// player's game, 2.5 s after the final wave's call), each drawn by the game binary headless as a
-// 1280×720 screenshot and read back from its dump: counters `draw_calls`, `quads`, `textures`.
-// The figures are the window's too (the software target counts a GPU's batches).
+// almanac's board and a plant's page, a card dialog and every stage's last wave (the stages
+// scenes/build.json lists and the night lawn, the scripted player's game, 2.5 s after the
+// final wave's call), each drawn by the game binary headless as a 1280×720 screenshot and read
+// back from its dump: counters `draw_calls`, `quads`, `textures`. The figures are the window's
+// too (the software target counts a GPU's batches).
 //
 // LAWNGUARD_BENCH_BINARY=PATH measures another build of the game (an older one draws the same
 // frames, its dump may lack the figures); LAWNGUARD_BENCH_PNG=DIR keeps the screenshots, and
@@ -141,10 +142,18 @@ const int kRegistered = [] {
     Once(benchmark::RegisterBenchmark(("Frame/" + std::string(m.name)).c_str(), MenuFrame, m));
   }
   Once(benchmark::RegisterBenchmark("Frame/card_dialog", CardDialog));
-  for (const char* stage : {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6", "Stage7",
-                            "Stage8", "NightStage"}) {
-    Once(benchmark::RegisterBenchmark(("Frame/last_wave_" + std::string(stage)).c_str(), LastWave,
-                                      std::string(stage)));
+  // Every stage the build lists, as it grows, and the night lawn.
+  std::vector<std::string> stages;
+  const json built = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes/build.json");
+  for (const json& scene : built.is_array() ? built : json::array()) {
+    const std::string name = scene.is_string() ? scene.get<std::string>() : "";
+    if ((name.starts_with("Stage") && name.size() > 5) || name == "NightStage" ||
+        name == "Endless") {
+      stages.push_back(name);
+    }
+  }
+  for (const std::string& stage : stages) {
+    Once(benchmark::RegisterBenchmark(("Frame/last_wave_" + stage).c_str(), LastWave, stage));
   }
   return 0;
 }();
