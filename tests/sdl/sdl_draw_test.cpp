@@ -358,20 +358,25 @@ namespace lg {
 namespace {
 
 // A strip across the screen (a shelf under the HUD) shares the pages with the small sprites,
-// so sprites drawn before and after it stay one draw call; a picture too wide for a page
-// keeps its own texture and splits the run.
-TEST_F(SdlDraw, AStripAcrossTheScreenSharesThePagesUnlessItIsWiderThanAPage) {
+// in columns when it is wider than a page, so sprites drawn before and after it stay one draw
+// call; a wide picture taller than a strip keeps its own texture and splits the run.
+TEST_F(SdlDraw, AStripAcrossTheScreenSharesThePagesInColumnsWhenWiderThanAPage) {
   struct Case {
-    int width;  // SVG units at 100 per world unit; the view draws 60 pixels a unit
-    int drawCalls;
+    int width, height;  // SVG units at 100 per world unit; the view draws 60 pixels a unit
+    int quads, drawCalls;
   };
-  for (const Case& c : {Case{2000, 1}, Case{4000, 3}}) {
-    SCOPED_TRACE(c.width);
+  for (const Case& c : {Case{2000, 100, 3, 1}, Case{4000, 100, 4, 1}, Case{2000, 300, 3, 3}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     AssetDatabase::Instance().SetFolders({LAWNGUARD_GENERATED_ASSETS, dir_});  // fresh sprites
-    const std::string name = "strip" + std::to_string(c.width);
+    const std::string name = "strip" + std::to_string(c.width) + "x" + std::to_string(c.height);
+    // Blue, with a red column at the middle where two columns meet.
     WriteFile(dir_ / ("sprites/" + name + ".svg"),
               R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(c.width) +
-                  R"(" height="100"><rect width="100%" height="100" fill="#0000ff"/></svg>)");
+                  R"(" height=")" + std::to_string(c.height) + R"("><rect width=")" +
+                  std::to_string(c.width) + R"(" height=")" + std::to_string(c.height) +
+                  R"(" fill="#0000ff"/><rect x=")" + std::to_string(c.width / 2 - 10) +
+                  R"(" width="20" height=")" + std::to_string(c.height) +
+                  R"(" fill="#ff0000"/></svg>)");
     SpriteRenderer* below = AddSprite("red", {-2, 0, 0});
     SpriteRenderer* strip = AddSprite(name.c_str(), {0, 1, 0});
     strip->sortingOrder = 1;
@@ -380,9 +385,15 @@ TEST_F(SdlDraw, AStripAcrossTheScreenSharesThePagesUnlessItIsWiderThanAPage) {
     engine_.Step();
     auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 640, 360);
     ASSERT_TRUE(target);
-    target->DrawFrame();
-    EXPECT_EQ(target->quads(), 3);
+    const std::string file = (dir_ / "strip.png").string();
+    ASSERT_TRUE(target->SavePng(file));
+    sdl::Image img;
+    ASSERT_TRUE(sdl::LoadImage(file, img));
+    EXPECT_EQ(target->quads(), c.quads);
     EXPECT_EQ(target->drawCalls(), c.drawCalls);
+    // The strip's middle, its sides and its seam show where the whole picture would.
+    EXPECT_EQ(AtWorld(img, 0, 1), kRed);
+    for (float x : {-0.3f, 0.3f, -5.0f, 5.0f}) EXPECT_EQ(AtWorld(img, x, 1), kBlue) << x;
     target.reset();
     for (SpriteRenderer* r : {below, strip, above}) engine_.DestroyImmediate(&r->gameObject());
   }

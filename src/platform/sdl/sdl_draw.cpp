@@ -197,7 +197,7 @@ std::vector<FrameDrawer::Band> FrameDrawer::InkedBands(SDL_Surface* rgba) {
 bool FrameDrawer::LoadsLarge(const Sprite& s) {
   if (s.missing || s.width <= 0 || s.height <= 0) return false;
   const RasterPixels px = RasterSize(s.width, s.height, s.pixelsPerUnit, RasterDensity());
-  return !Atlas::Fits(px.width, px.height);
+  return !Atlas::Fits(px.width, px.height) && px.height > Atlas::kStrip;
 }
 
 void FrameDrawer::ReleaseLarge(uint64_t before) {
@@ -213,7 +213,7 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e) {
   // A scene change: the pictures the last scene drew go before the new ones come.
   if (LoadsLarge(s)) ReleaseLarge(frame_);
   e.image = {};
-  e.bands.clear();
+  e.pieces.clear();
   e.released = false;
   e.usedFrame = frame_;
   SDL_Surface* surface = LoadSpriteSurface(s);
@@ -231,29 +231,69 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e) {
   }
   e.opaque = InsideOpaque(rgba);
   // The software renderer packs too, so that its frames read the textures a GPU's do.
-  e.packed = atlas_.Pack(rgba, e.image);
-  if (!e.packed) {
-    if (!e.opaque) e.bands = InkedBands(rgba);
-    SDL_Surface* kept = nullptr;
-    if (!e.bands.empty()) {
-      e.textureHeight = e.bands.back().at + e.bands.back().y1 - e.bands.back().y0;
-      kept = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, e.textureHeight, 32, Atlas::kPageFormat);
-      for (const Band& b : e.bands) {
-        for (int y = b.y0; kept && y < b.y1; ++y) {
-          std::memcpy(
-              static_cast<Uint8*>(kept->pixels) +
-                  static_cast<ptrdiff_t>(b.at + y - b.y0) * kept->pitch,
-              static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-              static_cast<size_t>(rgba->w) * 4);
-        }
-      }
-      if (!kept) e.bands.clear();
-    }
-    e.image.texture = MakeTexture(kept ? kept : rgba, s.file.string());
-    SDL_FreeSurface(kept);
+  e.packed = atlas_.Pack(rgba, e.image) || PackColumns(rgba, e);
+  if (!e.packed && !(!e.opaque && KeepBands(rgba, e, s.file.string()))) {
+    e.image.texture = MakeTexture(rgba, s.file.string());
   }
   if (rgba != surface) SDL_FreeSurface(rgba);
   SDL_FreeSurface(surface);
+}
+
+bool FrameDrawer::PackColumns(SDL_Surface* rgba, SpriteTex& e) {
+  constexpr int kColumn = 2000, kSeam = 2;  // a column's pixels, and its margin on each side
+  if (rgba->h > Atlas::kStrip || rgba->w > 4 * kColumn) return false;
+  const int n = (rgba->w + kColumn - 1) / kColumn, step = (rgba->w + n - 1) / n;
+  for (int x0 = 0; x0 < rgba->w; x0 += step) {
+    const int x1 = std::min(rgba->w, x0 + step);
+    const int h0 = std::max(0, x0 - kSeam), h1 = std::min(rgba->w, x1 + kSeam);
+    Piece piece{{x0, 0, x1 - x0, rgba->h}, {h0, 0, h1 - h0, rgba->h}, {}};
+    // Copied, not blitted: a blit would blend the picture's alpha onto the empty part.
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormat(0, piece.held.w, rgba->h, 32, Atlas::kPageFormat);
+    for (int y = 0; part && y < rgba->h; ++y) {
+      std::memcpy(static_cast<Uint8*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
+                  static_cast<const Uint8*>(rgba->pixels) +
+                      static_cast<ptrdiff_t>(y) * rgba->pitch +
+                      static_cast<ptrdiff_t>(piece.held.x) * 4,
+                  static_cast<size_t>(piece.held.w) * 4);
+    }
+    const bool packed = part && atlas_.Pack(part, piece.image);
+    SDL_FreeSurface(part);
+    if (!packed) {
+      e.pieces.clear();  // what went onto the pages stays there unused
+      return false;
+    }
+    e.pieces.push_back(piece);
+  }
+  e.image = e.pieces.front().image;
+  return true;
+}
+
+bool FrameDrawer::KeepBands(SDL_Surface* rgba, SpriteTex& e, const std::string& path) {
+  const std::vector<Band> bands = InkedBands(rgba);
+  if (bands.empty()) return false;
+  const int height = bands.back().at + bands.back().y1 - bands.back().y0;
+  SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, height, 32, Atlas::kPageFormat);
+  if (!kept) return false;
+  for (const Band& b : bands) {
+    for (int y = b.y0; y < b.y1; ++y) {
+      std::memcpy(
+          static_cast<Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(b.at + y - b.y0) * kept->pitch,
+          static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+          static_cast<size_t>(rgba->w) * 4);
+    }
+  }
+  e.image.texture = MakeTexture(kept, path);
+  SDL_FreeSurface(kept);
+  const float th = static_cast<float>(height);
+  for (const Band& b : bands) {
+    const SDL_Rect rows{0, b.y0, rgba->w, b.y1 - b.y0};
+    e.pieces.push_back({rows,
+                        rows,
+                        {e.image.texture,
+                         {0, static_cast<float>(b.at) / th, 1, static_cast<float>(rows.h) / th}}});
+  }
+  return true;
 }
 
 FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
@@ -277,29 +317,39 @@ void FrameDrawer::Picture(const Sprite& s, const SDL_FPoint corners[4], const SD
                           SDL_Color c) {
   const SpriteImage img = SpriteTexture(s);
   const auto* e = static_cast<const SpriteTex*>(s.texture);
-  if (e->bands.empty() || img.texture != e->image.texture) {
+  if (e->pieces.empty() || img.texture != e->image.texture) {
     Quad(img, corners, uv, c);
     return;
   }
-  // The sprite's v runs down from its top: corners 3 → 0 and 2 → 1 go from v = uv[3].y to
-  // v = uv[0].y. Each band draws the part of the quad that its rows cover.
-  const float vt = uv[3].y, vb = uv[0].y;
-  if (vt == vb) return;
-  const float h = static_cast<float>(e->height), th = static_cast<float>(e->textureHeight);
-  auto along = [](SDL_FPoint top, SDL_FPoint bottom, float k) {
-    return SDL_FPoint{top.x + (bottom.x - top.x) * k, top.y + (bottom.y - top.y) * k};
+  // The quad's sprite coordinates run from u = uv[3].x (corners 3, 0) to uv[2].x (2, 1), and
+  // from v = uv[3].y (its top, corners 3, 2) to uv[0].y (0, 1); a point of the quad is affine
+  // in them. Each piece draws the part of the quad that its pixels cover.
+  const float ul = uv[3].x, ur = uv[2].x, vt = uv[3].y, vb = uv[0].y;
+  if (ul == ur || vt == vb) return;
+  const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+  auto at = [&](float u, float v) {
+    const float ku = (u - ul) / (ur - ul), kv = (v - vt) / (vb - vt);
+    return SDL_FPoint{
+        corners[3].x + (corners[2].x - corners[3].x) * ku + (corners[0].x - corners[3].x) * kv,
+        corners[3].y + (corners[2].y - corners[3].y) * ku + (corners[0].y - corners[3].y) * kv};
   };
-  for (const Band& b : e->bands) {
-    const float lo = static_cast<float>(b.y0) / h, hi = static_cast<float>(b.y1) / h;
-    const float nt = std::clamp(vt, lo, hi), nb = std::clamp(vb, lo, hi);
-    if (nt == nb) continue;
-    const float kt = (nt - vt) / (vb - vt), kb = (nb - vt) / (vb - vt);
-    const SDL_FPoint p[4] = {along(corners[3], corners[0], kb), along(corners[2], corners[1], kb),
-                             along(corners[2], corners[1], kt), along(corners[3], corners[0], kt)};
-    auto texV = [&](float v) { return (static_cast<float>(b.at - b.y0) + v * h) / th; };
-    const SDL_FPoint t[4] = {
-        {uv[0].x, texV(nb)}, {uv[1].x, texV(nb)}, {uv[2].x, texV(nt)}, {uv[3].x, texV(nt)}};
-    Quad(e->image.texture, p, t, c);
+  for (const Piece& piece : e->pieces) {
+    const SDL_Rect& d = piece.drawn;
+    const float l = std::clamp(ul, d.x / w, (d.x + d.w) / w),
+                r = std::clamp(ur, d.x / w, (d.x + d.w) / w);
+    const float t = std::clamp(vt, d.y / h, (d.y + d.h) / h),
+                b = std::clamp(vb, d.y / h, (d.y + d.h) / h);
+    if (l == r || t == b) continue;
+    const SDL_Rect& held = piece.held;
+    const SDL_FRect& in = piece.image.uv;
+    auto tex = [&](float u, float v) {
+      return SDL_FPoint{
+          in.x + (u * w - static_cast<float>(held.x)) / static_cast<float>(held.w) * in.w,
+          in.y + (v * h - static_cast<float>(held.y)) / static_cast<float>(held.h) * in.h};
+    };
+    const SDL_FPoint p[4] = {at(l, b), at(r, b), at(r, t), at(l, t)};
+    const SDL_FPoint q[4] = {tex(l, b), tex(r, b), tex(r, t), tex(l, t)};
+    Quad(piece.image.texture, p, q, c);
   }
 }
 

@@ -57,7 +57,7 @@ class FrameDrawer {
   void Quad(const SpriteImage& img, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
             SDL_Color c);
   // A sprite's picture on screen (corners in screen pixels, `uv` over the sprite): a picture
-  // kept without its see-through bands draws as the bands it kept.
+  // kept in pieces (its inked bands, or a strip's columns) draws as its pieces.
   void Picture(const Sprite& s, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
 
   // A laid-out piece of rich text: one glyph's cell, in rendered pixels from the top-left of
@@ -93,14 +93,19 @@ class FrameDrawer {
   struct Band {
     int y0, y1, at;
   };
+  // A part of a picture kept apart: it draws the picture's pixels `drawn` from `image`, which
+  // holds the pixels `held` (`drawn` and a margin that linear filtering at its edges reads).
+  struct Piece {
+    SDL_Rect drawn, held;
+    AtlasImage image;
+  };
   struct SpriteTex {
     SDL_Renderer* owner = nullptr;
     SpriteImage image;
     bool packed = false;        // image.texture is an atlas page, owned by atlas_
     int width = 0, height = 0;  // the picture's pixels
     bool opaque = false;        // every pixel but the outermost ones (a large picture only)
-    std::vector<Band> bands;    // empty: the whole picture, as it is
-    int textureHeight = 0;      // of a banded picture's texture
+    std::vector<Piece> pieces;  // empty: the whole picture, as `image` holds it
     // A large picture's own texture goes when it is not drawn for a while, or when another
     // one is loaded and it has not been drawn in that frame (a scene change), and comes back
     // when it is drawn again.
@@ -113,6 +118,10 @@ class FrameDrawer {
   // filtering at its edges reads as it would in the whole picture; empty when too little would
   // be saved. `rgba` is in the pages' byte order.
   static std::vector<Band> InkedBands(SDL_Surface* rgba);
+  // A strip wider than a page, in columns that each share a page; false when one does not fit.
+  bool PackColumns(SDL_Surface* rgba, SpriteTex& e);
+  // A large picture's inked bands in one texture of their own; false when it is not worth it.
+  bool KeepBands(SDL_Surface* rgba, SpriteTex& e, const std::string& path);
   // Loads the sprite's picture into `e` (a new entry or a released one).
   void LoadEntry(const Sprite& s, SpriteTex& e);
   // Frees the own textures of large pictures last used before frame `before`.
