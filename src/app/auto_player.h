@@ -12,17 +12,18 @@
 // the rows under pressure: a tall one, or a cheap plant to vault, ahead of a pole-vaulter; a
 // shell over the front shooter of a row under pressure, and an upgrade onto its plant once
 // the sun allows; a plant that acts once where it pays (a blast on a crowd, a crush or a mine
-// in front of a tough zombie, a frost when many rows are in danger); a hypno-shroom in the path
-// of a tough zombie, a garlic in front of a crowded row once the rows beside it can shoot, and
-// a shooter that covers several rows where those rows lack fire. Designers use it to check a
-// stage's balance.
+// in front of a tough zombie, a frost when many rows are in danger; by day a mushroom blast
+// with a coffee bean to wake it); a hypno-shroom in the path of a tough zombie, a garlic in
+// front of a crowded row once the rows beside it can shoot, and a shooter that covers several
+// rows where those rows lack fire. Designers use it to check a stage's balance.
 //
 // Its files: auto_player.cpp the turn and the hands; auto_player_look.cpp what the screen
 // shows and the stage's end; auto_player_cards.cpp what a card promises and which to play;
 // auto_player_pick.cpp the card pick; auto_player_plant.cpp the planting plan;
 // auto_player_instant.cpp the plants that act once; auto_player_upgrade.cpp saving up for a
 // shooter's upgrade; auto_player_divert.cpp the garlic and the hypno-shroom;
-// auto_player_cover.cpp the shooters that cover several rows. auto_player_sight.h and
+// auto_player_cover.cpp the shooters that cover several rows; auto_player_coffee.cpp the
+// coffee bean. auto_player_sight.h and
 // auto_player_cards.h hold what more than one of them needs.
 #pragma once
 
@@ -93,8 +94,13 @@ class AutoPlayer {
   bool PickCards();
   // The plants that act once, and the chomper (auto_player_instant.cpp).
   bool PlantInstant();
-  static int InstantPickRank(const lg::Prefab* plant);  // lower is picked first
+  // Lower is picked first; `woken`: a coffee bean is offered to wake a mushroom by day.
+  static int InstantPickRank(const lg::Prefab* plant, bool woken);
   bool TakeCardTo(const CardView& card, int row, int col);
+  // The coffee bean (auto_player_coffee.cpp): the sun a bean costs while its card is ready
+  // (-1 without one), and a bean onto a mushroom asleep on the lawn, the blasts first.
+  int WakePrice() const;
+  bool WakeSleepers();
 
   // The cards to play: the best usable of a role, or the strongest worth waiting for
   // (auto_player_cards.cpp).

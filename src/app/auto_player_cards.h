@@ -11,5 +11,8 @@ namespace app::sight {
 AutoPlayer::Traits Plain(AutoPlayer::Role role);
 AutoPlayer::Traits TraitsOf(const lg::Prefab* plant);
 AutoPlayer::Traits TraitsOfPlant(const lg::GameObject* plant);
+// The coffee bean, and a mushroom that sleeps by day (auto_player_coffee.cpp).
+bool Wakes(const lg::Prefab* plant);
+bool SleepsByDay(const lg::Prefab* plant);
 
 }  // namespace app::sight

@@ -13,6 +13,7 @@
 #include "cards/card.h"
 #include "core/game_model.h"
 #include "core/stage_map.h"
+#include "plants/plant_sleep.h"
 #include "projectiles/lawn_mower.h"
 
 namespace app {
@@ -66,9 +67,9 @@ bool Sleeps(Act a) {
 
 }  // namespace
 
-int AutoPlayer::InstantPickRank(const Prefab* plant) {
+int AutoPlayer::InstantPickRank(const Prefab* plant, bool woken) {
   const Act act = ActOf(plant);
-  if (Sleeps(act)) return 9;
+  if (Sleeps(act) && !woken) return 9;
   // The lawn-wide blasts first, then the cheap crushers, the row's flame, the eater.
   switch (act) {
     case Act::Doom:
@@ -102,20 +103,25 @@ bool AutoPlayer::TakeCardTo(const CardView& card, int row, int col) {
 
 bool AutoPlayer::PlantInstant() {
   // The bar's instant cards: those to hand, and those only short of sun.
+  // By day a mushroom needs a coffee bean after it, and the sun for both.
+  const int wake = WakePrice();
   std::array<const CardView*, static_cast<size_t>(Act::Count)> card{}, waiting{};
+  std::array<int, static_cast<size_t>(Act::Count)> cost{};
   for (const CardView& c : bar_) {
     if (c.traits.role != Role::Instant) continue;
     const auto* seed = c.go->GetComponent<game::Card>();
     const auto a = static_cast<size_t>(ActOf(seed ? seed->plant : nullptr));
-    if (Sleeps(static_cast<Act>(a))) continue;
-    if (c.usable) card[a] = &c;
-    if (!c.usable && !c.cooling) waiting[a] = &c;
+    const int bean = Sleeps(static_cast<Act>(a)) ? wake : 0;
+    if (bean < 0) continue;
+    cost[a] = c.price + bean;
+    if (c.usable && sun_ >= cost[a]) card[a] = &c;
+    if (!card[a] && !c.cooling) waiting[a] = &c;
   }
   auto usable = [&](Act a) { return card[static_cast<size_t>(a)]; };
   // Sun is kept back for a blast that a crowd calls for once its card is nearly paid.
   auto saveFor = [&](Act a) {
     const CardView* c = waiting[static_cast<size_t>(a)];
-    return c && sun_ + 100 >= c->price;
+    return c && sun_ + 100 >= cost[static_cast<size_t>(a)];
   };
   auto take = [&](Act a, int row, int col) {
     const CardView* c = usable(a);
@@ -169,13 +175,16 @@ bool AutoPlayer::PlantInstant() {
   for (size_t i = 0; i < zombies_.size(); ++i) eating[i] = standing(zombies_[i]);
   lastSeenAt_ = zombies_;
 
-  // A fuse burns on the lawn: its blast is on the way; no second one on the same crowd.
+  // A fuse burns on the lawn: its blast is on the way; no second one on the same crowd. A
+  // mushroom asleep with no bean on it stays where it is.
   bool fuse = false;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kCols; ++c) {
       const Act a = ActAt(r, c);
-      fuse = fuse || ((a == Act::Cherry || a == Act::Jalapeno || a == Act::Doom || a == Act::Ice) &&
-                      !Sleeps(a));
+      if (a != Act::Cherry && a != Act::Jalapeno && a != Act::Doom && a != Act::Ice) continue;
+      const GameObject* plant = PlantAt(r, c);
+      const auto* sleep = plant ? plant->GetComponent<game::PlantSleep>() : nullptr;
+      fuse = fuse || !sleep || !sleep->TakesBean();
     }
   }
   // The rows whose mower still stands at the house.
@@ -228,6 +237,8 @@ bool AutoPlayer::PlantInstant() {
     int row = -1, col = -1;
     if (usable(Act::Doom) && spareCell(row, col) && take(Act::Doom, row, col)) return true;
     if (saveFor(Act::Doom)) return true;
+    // No doom to hand: a frost holds the crowd for the shooters.
+    if (usable(Act::Ice) && spareCell(row, col) && take(Act::Ice, row, col)) return true;
   }
 
   // A crowd the cherry bomb's blast holds.

@@ -247,7 +247,7 @@ bool AutoPlayer::Upgrade() {
 }
 
 bool AutoPlayer::Plant() {
-  if (PlantInstant()) return true;
+  if (WakeSleepers() || PlantInstant()) return true;
   LookAtLawn();
   reserve_ = 0;
   if (DefendOpenRows() || MeetVaulters()) return true;

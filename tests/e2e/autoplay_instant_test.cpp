@@ -1,6 +1,7 @@
-// The scripted player with nothing but one plant that acts once, on a stage cut down to the
-// zombies that call for it: it plays that plant where it pays, and its blast, crush or bite
-// saves the lawn (for the lone zombies before the row's mower has to).
+// The scripted player with nothing but one plant that acts once (by day a mushroom comes with
+// a coffee bean to wake it), on a stage cut down to the zombies that call for it: it plays
+// that plant where it pays, and its blast, crush or bite saves the lawn (for the lone zombies
+// before the row's mower has to).
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,38 +15,77 @@ namespace {
 
 struct Case {
   const char* name;
-  const char* stage;  // the shipped stage the lawn is taken from
-  const char* card;
-  int wayFrom, wayTo;   // the rows the zombies walk
-  const char* zombies;  // the one wave's zombieData
-  const char* sound;    // what the plant plays when it acts
-  bool mowersRest;      // no zombie got as far as a mower
+  const char* stage;               // the shipped stage the lawn is taken from
+  std::vector<const char*> cards;  // the dialog's offer, every one to be picked
+  int wayFrom, wayTo;              // the rows the zombies walk
+  const char* zombies;             // the one wave's zombieData
+  const char* sound;               // what the plant plays when it acts
+  bool mowersRest;                 // no zombie got as far as a mower
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
-    {"CherryBombOnAPack", "Stage7", "card_cherrybomb", 1, 4, R"([{"zombieType": 0, "count": 6}])",
-     "explosion", false},
-    {"SquashOnABucketNearTheHouse", "Stage7", "card_squash", 2, 3,
-     R"([{"zombieType": 2, "count": 1}])", "squash", true},
-    {"PotatoMineAheadOfACone", "Stage7", "card_potatomine", 2, 3,
-     R"([{"zombieType": 1, "count": 1}])", "potato_mine", true},
-    {"JalapenoDownACrowdedRow", "Stage7", "card_jalapeno", 2, 3,
-     R"([{"zombieType": 0, "count": 3}, {"zombieType": 1, "count": 1}])", "burn", true},
-    {"DoomShroomOnACrowdedNightLawn", "Stage8", "card_doomshroom", 0, 5,
-     R"([{"zombieType": 0, "count": 8}, {"zombieType": 1, "count": 2}])", "doom", false},
+    {"CherryBombOnAPack",
+     "Stage7",
+     {"card_cherrybomb"},
+     1,
+     4,
+     R"([{"zombieType": 0, "count": 6}])",
+     "explosion",
+     false},
+    {"SquashOnABucketNearTheHouse",
+     "Stage7",
+     {"card_squash"},
+     2,
+     3,
+     R"([{"zombieType": 2, "count": 1}])",
+     "squash",
+     true},
+    {"PotatoMineAheadOfACone",
+     "Stage7",
+     {"card_potatomine"},
+     2,
+     3,
+     R"([{"zombieType": 1, "count": 1}])",
+     "potato_mine",
+     true},
+    {"JalapenoDownACrowdedRow",
+     "Stage7",
+     {"card_jalapeno"},
+     2,
+     3,
+     R"([{"zombieType": 0, "count": 3}, {"zombieType": 1, "count": 1}])",
+     "burn",
+     true},
+    {"DoomShroomOnACrowdedNightLawn",
+     "NightStage",
+     {"card_doomshroom"},
+     0,
+     5,
+     R"([{"zombieType": 0, "count": 8}, {"zombieType": 1, "count": 2}])",
+     "doom",
+     false},
+    // By day the bean must follow the mushroom onto its cell, or nothing goes off.
+    {"DoomShroomWokenByACoffeeBeanByDay",
+     "Stage8",
+     {"card_coffeebean", "card_doomshroom"},
+     0,
+     5,
+     R"([{"zombieType": 0, "count": 8}, {"zombieType": 1, "count": 2}])",
+     "doom",
+     false},
 };
 
 class InstantAutoplay : public ::testing::TestWithParam<Case> {};
 
-// The card dialog sits somewhere below the scene's canvas: offer it only `card`.
-void OfferOnly(json& object, const char* card) {
+// The card dialog sits somewhere below the scene's canvas: offer it only `cards`.
+void OfferOnly(json& object, const std::vector<const char*>& cards) {
   if (object.contains("overrides") && object["overrides"].contains("CardSelect")) {
-    object["overrides"]["CardSelect"]["cards"] = {card};
-    object["overrides"]["CardSelect"]["maxCardNumber"] = 1;
+    object["overrides"]["CardSelect"]["cards"] = cards;
+    object["overrides"]["CardSelect"]["maxCardNumber"] = cards.size();
   }
   if (object.contains("children"))
-    for (json& child : object["children"]) OfferOnly(child, card);
+    for (json& child : object["children"]) OfferOnly(child, cards);
 }
 
 TEST_P(InstantAutoplay, PlaysItsOnePlantWhereItPaysAndWins) {
@@ -64,7 +104,7 @@ TEST_P(InstantAutoplay, PlaysItsOnePlantWhereItPaysAndWins) {
             {{{"isLargeWave", false}, {"percentage", 0}, {"zombieData", json::parse(c.zombies)}}});
       }
     }
-    OfferOnly(o, c.card);
+    OfferOnly(o, c.cards);
   }
   dir.Put(std::string("lawn/scenes/") + c.stage + ".scene.json", scene.dump());
   RunResult r =
