@@ -23,8 +23,8 @@
 // auto_player_instant.cpp the plants that act once; auto_player_upgrade.cpp saving up for a
 // shooter's upgrade; auto_player_divert.cpp the garlic and the hypno-shroom;
 // auto_player_cover.cpp the shooters that cover several rows; auto_player_coffee.cpp the
-// coffee bean. auto_player_sight.h and
-// auto_player_cards.h hold what more than one of them needs.
+// coffee bean. auto_player_sight.h and auto_player_cards.h hold what more than one of them
+// needs.
 #pragma once
 
 #include <array>
