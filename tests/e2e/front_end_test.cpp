@@ -118,7 +118,8 @@ TEST(FrontEnd, FromTheLoadingScreenThroughAWonStageToTheNextStageOnTheMap) {
 }
 
 // The map's stage buttons by the stage number that opens them: the campaign in order, the free
-// garden and the sun practice from the start, the free night lawn once the nights begin.
+// garden and the sun practice from the start, the free night lawn once the nights begin, the
+// endless lawn once the campaign is won.
 struct MapStage {
   const char* scene;
   int level;
@@ -129,7 +130,7 @@ constexpr MapStage kMapStages[] = {
     {"Stage11", 11},   {"Stage12", 12},  {"Stage13", 13}, {"Stage14", 14}, {"Stage15", 15},
     {"Stage16", 16},   {"Stage17", 17},  {"Stage18", 18}, {"Stage19", 19}, {"Stage20", 20},
     {"Stage21", 21},   {"Stage22", 22},  {"Stage23", 23}, {"Stage24", 24}, {"DayStage", 1},
-    {"NightStage", 4}, {"DemoStage", 1},
+    {"NightStage", 4}, {"DemoStage", 1}, {"Endless", 25},
 };
 
 // Whether the child `child` of the object with id `parent` is set to show (it does once its
@@ -148,13 +149,21 @@ TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
     const char* stored;  // nullptr: no key
     int released;        // what the map shows as released
   } cases[] = {
-      {nullptr, 1},       {"1", 1},
-      {"3", 3},           {"4", 4},
-      {"7", 7},           {"8", 8},
-      {"9", 9},           {"12", 12},
-      {"24", 24},         {"25", 25},
-      {"0", 1},           {"-1", 1},
-      {"-2147483648", 1}, {"2147483647", 2147483647},
+      {nullptr, 1},
+      {"1", 1},
+      {"3", 3},
+      {"4", 4},
+      {"7", 7},
+      {"8", 8},
+      {"9", 9},
+      {"12", 12},
+      {"24", 24},
+      {"25", 25},
+      {"25, \"EndlessBest\": 12", 25},
+      {"0", 1},
+      {"-1", 1},
+      {"-2147483648", 1},
+      {"2147483647", 2147483647},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -179,6 +188,10 @@ TEST(FrontEnd, LockedStageButtonsFollowTheStoredLevel) {
         EXPECT_TRUE(One(d[0], s.scene)["activeInHierarchy"]) << s.scene;
       }
     }
+    // The endless lawn's button tells the best wave reached there.
+    const bool played =
+        c.stored && std::string_view(c.stored).find("EndlessBest") != std::string_view::npos;
+    EXPECT_EQ(TextOf(d[0], "Endless", "best"), played ? "最佳：第 12 波" : "尚未挑战");
   }
 }
 
@@ -252,8 +265,6 @@ TEST(FrontEnd, EveryMapButtonOpensAStageOfTheBuildOrAPlantOfTheAlmanac) {
   std::map<std::string, int> expected;
   for (const MapStage& s : kMapStages) expected[s.scene] = s.level;
   for (const auto& scene : build) {
-    // The endless stage is listed before the map has its button; once it has one, it counts.
-    if (scene == "Endless" && !levels.count("Endless")) continue;
     if (scene != "Loading" && scene != "MainScene" && scene != "Map") {
       EXPECT_TRUE(expected.count(scene.get<std::string>())) << scene << " has no place on the map";
     }
