@@ -134,15 +134,16 @@ void CampaignPlayer::AfterStage(double frameTime) {
   nextPress_ = frameTime + kPace;
 }
 
-// The newest stage the map has released: pressed, unless it is won already, which ends the
-// campaign.
+// The newest stage the map has released: pressed (its page turned to first), unless it is won
+// already, which ends the campaign.
 void CampaignPlayer::OnMap(double frameTime) {
   if (frameTime < nextPress_) return;
   nextPress_ = frameTime + kPace;
   GameObject* newest = nullptr;
-  int level = 0;
+  int level = 0, shownFrom = 0;  // the lowest stage number on the page open
   for (GameObject* go : Engine::Current().objects()) {
     const int n = StageButton(go);
+    if (n > 0 && Live(go) && (!shownFrom || n < shownFrom)) shownFrom = n;
     const auto* button = n > level ? go->GetComponent<Button>() : nullptr;
     if (button && button->interactable) newest = go, level = n;
   }
@@ -152,6 +153,12 @@ void CampaignPlayer::OnMap(double frameTime) {
   }
   if (won_.count(newest->name)) {
     End("won", frameTime);
+    return;
+  }
+  // On another page: the arrow towards it turns there first.
+  if (!Live(newest)) {
+    GameObject* arrow = GameObject::Find(shownFrom && level < shownFrom ? "btn_prev" : "btn_next");
+    if (Live(arrow)) PressControl(arrow);
     return;
   }
   if (!tried_.count(newest->name)) losses_ = 0;
