@@ -16,8 +16,8 @@ json Lawn(const json& cards) {
   json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes/Stage19.scene.json");
   const json waves = json::parse(R"([
     {"isLargeWave": false, "percentage": 0, "zombieData": [{"zombieType": 0, "count": 1}]},
-    {"isLargeWave": false, "percentage": 0.5, "zombieData": [{"zombieType": 1, "count": 4}]},
-    {"isLargeWave": true, "percentage": 0.9, "zombieData": [{"zombieType": 1, "count": 6}]}])");
+    {"isLargeWave": false, "percentage": 0.5, "zombieData": [{"zombieType": 1, "count": 3}]},
+    {"isLargeWave": true, "percentage": 0.9, "zombieData": [{"zombieType": 1, "count": 5}]}])");
   std::function<void(json&)> walk = [&](json& o) {
     if (o.contains("overrides") && o["overrides"].contains("CardSelect")) {
       o["overrides"]["CardSelect"]["cards"] = cards;
