@@ -52,6 +52,18 @@ Traits TraitsOf(const Prefab* plant) {
   return t;
 }
 
+bool HasComponent(const Prefab* plant, const char* type) {
+  if (!plant || !plant->root.contains("components")) return false;
+  const Json& comps = plant->root["components"];
+  if (!comps.is_array()) return false;
+  for (const Json& c : comps) {
+    if (c.value("type", "") == type) return true;
+  }
+  return false;
+}
+
+bool Stabs(const Prefab* plant) { return HasComponent(plant, "PlantSpike"); }
+
 Traits TraitsOfPlant(const GameObject* plant) {
   return plant ? TraitsOf(Prefab::Load(plant->name)) : Traits{};
 }

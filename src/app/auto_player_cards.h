@@ -14,5 +14,9 @@ AutoPlayer::Traits TraitsOfPlant(const lg::GameObject* plant);
 // The coffee bean, and a mushroom that sleeps by day (auto_player_coffee.cpp).
 bool Wakes(const lg::Prefab* plant);
 bool SleepsByDay(const lg::Prefab* plant);
+// The template carries a component of that type.
+bool HasComponent(const lg::Prefab* plant, const char* type);
+// The spikeweed: it stabs the zombies that walk over it.
+bool Stabs(const lg::Prefab* plant);
 
 }  // namespace app::sight

@@ -16,20 +16,6 @@ using namespace lg;
 
 namespace sight {
 
-namespace {
-
-bool HasComponent(const Prefab* plant, const char* type) {
-  if (!plant || !plant->root.contains("components")) return false;
-  const Json& comps = plant->root["components"];
-  if (!comps.is_array()) return false;
-  for (const Json& c : comps) {
-    if (c.value("type", "") == type) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool Wakes(const Prefab* plant) { return HasComponent(plant, "CoffeeBeanGrow"); }
 bool SleepsByDay(const Prefab* plant) {
   return HasComponent(plant, "PlantSleep") && game::GameModel::GetInstance().inDay;

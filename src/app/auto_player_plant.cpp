@@ -78,6 +78,8 @@ int AutoPlayer::ShooterCol(int row, const Traits& shooter) const {
   } else {
     for (int c = 2; c <= behind; ++c) {
       if (!PlantAt(row, c)) return c;
+      // The spikes lie ahead of the shooters, where the zombies stop to bite.
+      if (sight::Stabs(Prefab::Load(PlantAt(row, c)->name))) break;
     }
   }
   return PlantAt(row, 1) ? -1 : 1;
@@ -262,6 +264,7 @@ bool AutoPlayer::Plant() {
       if (PlantShooter(row, true)) return true;
     }
   }
+  if (PlantSpikes()) return true;
   // While the zombies are far, sun first.
   if (!danger && producers_ < 6 && PlantProducer()) return true;
   if (WallForVaulters() || UpgradeShooters()) return true;

@@ -55,10 +55,11 @@ TEST_F(AreaPlantTemplates, MushroomsSleepByDayAndHurtAtNightTheSpikeWorksAlways)
   }
 }
 
-// Zombies stop to eat at their attack range; a spikeweed that reaches less far is eaten unhurt.
-TEST_F(AreaPlantTemplates, ASpikeweedHurtsEveryZombieThatWalksUpToIt) {
-  for (const char* zombie :
-       {"zombie_basic", "zombie_cone", "zombie_bucket", "zombie_paper", "zombie_pole"}) {
+// A spikeweed lies flat: every kind of zombie walks on over it, stabbed on the way, and leaves
+// it lying where it was.
+TEST_F(AreaPlantTemplates, EveryZombieWalksOverASpikeweedAndIsStabbed) {
+  for (const char* zombie : {"zombie_basic", "zombie_cone", "zombie_bucket", "zombie_paper",
+                             "zombie_pole", "zombie_runner"}) {
     SCOPED_TRACE(zombie);
     for (GameObject* go : engine.objects()) engine.Destroy(go);
     engine.Step();
@@ -66,8 +67,10 @@ TEST_F(AreaPlantTemplates, ASpikeweedHurtsEveryZombieThatWalksUpToIt) {
     Plant("spikeweed");
     ZombieHealthy* z = Zombie(2, zombie, true);
     const int hp = z->hp;
-    RunFor(15);
+    RunFor(25);
     EXPECT_LT(z->hp, hp);
+    EXPECT_LT(z->transform().position().x, StageMap::GetPlantPos(2, 2).x - 1) << "it stopped";
+    EXPECT_TRUE(GameModel::GetInstance().map[2][2]) << "the spike was eaten";
   }
 }
 

@@ -17,6 +17,7 @@
 #include "effects/tweens.h"
 #include "plants/explosive_plants.h"
 #include "plants/plant_healthy.h"
+#include "plants/plant_spike.h"
 #include "plants/plant_sprite_display.h"
 #include "plants/pumpkin_sprite_display.h"
 #include "platform/core/engine.h"
@@ -70,11 +71,17 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
     ExpectRealSprites(go, name);
 
     const bool zombie = StartsWith(name, "zombie_");
-    // A crater holds its cell like a plant but has nothing to bite.
+    // A crater holds its cell like a plant but has nothing to bite; nor has a spike lying flat
+    // in the grass, which zombies walk over and no shovel digs up.
     const bool crater = go->GetComponent<Crater>();
+    const bool flat = go->GetComponent<PlantSpike>();
     const bool plant =
         !crater && (go->GetComponent<PlantGrow>() || go->GetComponent<PlantHealthy>() ||
                     go->GetComponent<PlantSpriteDisplay>());
+    if (flat) {
+      EXPECT_FALSE(go->GetComponent<PlantHealthy>());
+      EXPECT_TRUE(go->CompareTag("UnableSell"));
+    }
     if (crater) {
       EXPECT_TRUE(go->GetComponent<PlantGrow>());
       EXPECT_FALSE(go->GetComponent<PlantHealthy>());
@@ -103,7 +110,9 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
     }
     if (plant) {
       EXPECT_TRUE(go->GetComponent<PlantGrow>());
-      EXPECT_TRUE(go->GetComponent<PlantHealthy>());
+      if (!flat) {
+        EXPECT_TRUE(go->GetComponent<PlantHealthy>());
+      }
       if (go->GetComponent<PumpkinSpriteDisplay>()) {
         // A shell: its back half behind the plant it covers, its front half over it.
         SpriteRenderer* back = Renderer(go, "back");

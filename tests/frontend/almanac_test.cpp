@@ -69,8 +69,8 @@ TEST_F(MenuFixture, CarddataHasATruthfulRowForEveryPlant) {
     EXPECT_EQ(info.COST, std::to_string(price->get<int>()));
     const json* hp = FieldOf(
         prefab, [](const std::string& t) { return t.ends_with("Healthy"); }, "hp");
-    ASSERT_TRUE(hp);
-    EXPECT_EQ(info.HP, std::to_string(hp->get<int>()));
+    // A plant with nothing for zombies to bite (they walk over a spike) shows a dash.
+    EXPECT_EQ(info.HP, hp ? std::to_string(hp->get<int>()) : "—");
     // The time is the seed card's cooldown, where the plant has a card.
     const fs::path card = f.path().parent_path() / ("card_" + id + ".prefab.json");
     if (fs::exists(card)) {

@@ -1,0 +1,80 @@
+// The scripted player with a plant that works where zombies walk into it, on Stage9's lawn cut
+// down to the middle three rows and the cards given: it plays the plant where it does its job,
+// and wins.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "e2e_support.h"
+
+namespace e2e {
+namespace {
+
+json Lawn(const json& cards, const char* waves) {
+  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes/Stage9.scene.json");
+  std::function<void(json&)> walk = [&](json& o) {
+    if (o.contains("overrides") && o["overrides"].contains("CardSelect")) {
+      o["overrides"]["CardSelect"]["cards"] = cards;
+      o["overrides"]["CardSelect"]["maxCardNumber"] = cards.size();
+    }
+    if (o.contains("components")) {
+      for (json& c : o["components"]) {
+        if (c["type"] != "GameController") continue;
+        c["WayFrom"] = 1;
+        c["WayTo"] = 4;
+        c["playTime"] = 120;
+        c["waves"] = json::parse(waves);
+      }
+    }
+    if (o.contains("children"))
+      for (json& child : o["children"]) walk(child);
+  };
+  for (json& o : scene["objects"]) walk(o);
+  return scene;
+}
+
+json Play(const json& scene) {
+  TempDir dir;
+  dir.Put("lawn/scenes/Stage9.scene.json", scene.dump());
+  RunResult r = RunGame({"--assets", (dir / "lawn").string(), "--scene", "Stage9", "--autoplay",
+                         "--seed", "1", "--dump", (dir / "dump.json").string()},
+                        dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  return ReadJson(dir / "dump.json");
+}
+
+// Lawn row of a world y (rows are 1 high, row 0 centred at 1.8).
+int RowOf(double y) { return static_cast<int>(std::lround(1.8 - y)); }
+
+// Packs of runners: each row's zombies bunch up where they stop to bite.
+constexpr const char* kRunnerPacks = R"([
+  {"isLargeWave": false, "percentage": 0, "zombieData": [{"zombieType": 0, "count": 1}]},
+  {"isLargeWave": false, "percentage": 0.3, "zombieData": [{"zombieType": 3, "count": 4}]},
+  {"isLargeWave": false, "percentage": 0.6, "zombieData": [{"zombieType": 3, "count": 5}]},
+  {"isLargeWave": true, "percentage": 0.9, "zombieData": [{"zombieType": 3, "count": 8},
+                                                          {"zombieType": 0, "count": 3}]}])";
+
+TEST(ContactAutoplay, SpikeweedLiesAheadOfTheShootersWhereTheRunnersBunch) {
+  const json end = Play(
+      Lawn({"card_sunflower", "card_peashooter", "card_nutwall", "card_spikeweed"}, kRunnerPacks));
+  EXPECT_EQ(Played(end, "music_win"), 1);
+  EXPECT_GE(Played(end, "spike_stab"), 10);
+  const auto spikes = Objects(end, "spikeweed");
+  ASSERT_FALSE(spikes.empty());
+  for (const json* s : spikes) {
+    const int row = RowOf(Y(*s));
+    EXPECT_GE(row, 1);
+    EXPECT_LE(row, 3);
+    // In front of every shooter of its row, where the zombies come to it first.
+    for (const json* p : Objects(end, "peashooter")) {
+      if (RowOf(Y(*p)) == row) {
+        EXPECT_GT(X(*s), X(*p));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
