@@ -37,6 +37,7 @@ void EndlessWaves::Describe(TypeBuilder& t) {
   t.field("largeEvery", &EndlessWaves::largeEvery);
   t.field("firstCount", &EndlessWaves::firstCount);
   t.field("countGrowth", &EndlessWaves::countGrowth);
+  t.field("countAccel", &EndlessWaves::countAccel);
   t.field("largeFactor", &EndlessWaves::largeFactor);
   t.field("firstGap", &EndlessWaves::firstGap);
   t.field("gapStep", &EndlessWaves::gapStep);
@@ -64,7 +65,8 @@ EndlessWaves::Plan EndlessWaves::MakeWave(int number) const {
   Plan plan;
   plan.counts.assign(kinds.size(), 0);
   plan.large = largeEvery > 0 && number % largeEvery == 0;
-  float count = firstCount + countGrowth * static_cast<float>(number - 1);
+  const auto before = static_cast<float>(number - 1);
+  float count = firstCount + countGrowth * before + countAccel * before * before;
   if (plan.large) count *= largeFactor;
   const auto zombies = static_cast<uint32_t>(std::lround(std::max(count, 1.0f)));
   int sum = 0;
@@ -190,6 +192,8 @@ void EndlessWaves::CheckValues(const ValueCheck& check) const {
                 "must be from 1 to 100");
   check.Require(countGrowth >= 0 && countGrowth <= kMaxCountGrowth, "countGrowth", countGrowth,
                 "must be from 0 to 5");
+  check.Require(countAccel >= 0 && countAccel <= 0.1f, "countAccel", countAccel,
+                "must be from 0 to 0.1");
   check.Require(largeFactor >= 1 && largeFactor <= 10, "largeFactor", largeFactor,
                 "must be from 1 to 10");
   check.Require(minGap > 0, "minGap", minGap, "must be above 0");

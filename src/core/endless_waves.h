@@ -35,6 +35,7 @@ class EndlessWaves : public Component {
   int largeEvery = 5;         // every so many waves a large one
   float firstCount = 2;       // zombies in the first wave
   float countGrowth = 0.5f;   // more zombies each wave
+  float countAccel = 0;       // and more again: times the square of the waves gone before
   float largeFactor = 2.5f;   // a large wave brings this many times a wave's zombies
   float firstGap = 24;        // seconds from the first wave to the second
   float gapStep = 0.4f;       // a wave comes this much sooner than the one before

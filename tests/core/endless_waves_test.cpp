@@ -98,6 +98,11 @@ TEST_F(Endless, WavesGrowInCountAndToughnessWithALargeWaveAtItsInterval) {
       EXPECT_EQ(plan.counts[2], 0u);
     }
   }
+  // The square term makes the late waves grow faster than the early ones.
+  w.countAccel = 0.01f;
+  EXPECT_EQ(w.MakeWave(21).total(), 16u);  // 2 + 0.5 × 20 + 0.01 × 400
+  EXPECT_EQ(w.MakeWave(20).total(), 38u);  // (2 + 9.5 + 3.61) × 2.5, rounded
+  w.countAccel = 0;
   // Toughness: the share of the later kinds rises with the wave, over many seeds.
   double last = -1;
   for (int wave : {1, 3, 5, 8, 11, 16}) {
