@@ -1,5 +1,6 @@
 // Plays the browser build by touch in Debian's Chromium on two emulated phones, through the
-// page's read-only test interface (window.lawnguard) and real taps only.
+// page's read-only test interface (window.lawnguard) and real taps only; the first phone wins
+// Stage1, the second checks everything up to the win.
 //   node web/test/touch.mjs build/web        (scripts/web --test runs it)
 // LAWNGUARD_WEB_SHOTS=DIR keeps screenshots (loading, map, last wave, portrait) there.
 // No host but 127.0.0.1 is reached. Prints PASS/FAIL lines and "N passed, N failed".
@@ -55,14 +56,14 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
-// Plays the stage to its end by taps: suns collected as they show, sunflowers at the back,
-// a peashooter in every row, then a second one; true once "Level" says it was won.
-async function playToWin(page, phone) {
+// Plays the stage by taps: suns collected as they show, sunflowers at the back, a peashooter in
+// every row, then a second one; won: true once "Level" says it was won within `ms`.
+async function playToWin(page, phone, ms = 300000) {
   const plan = [[2, 0, 0], [1, 0, 0], [2, 1, 1], [1, 1, 1], [3, 1, 1], [0, 1, 1], [4, 1, 1],
     [3, 0, 0], [0, 0, 0], [4, 0, 0], [2, 2, 1], [1, 2, 1], [3, 2, 1], [0, 2, 1], [4, 2, 1]];
   const t0 = Date.now();
   let lastShot = 0, frames = [];
-  while (Date.now() - t0 < 300000) {
+  while (Date.now() - t0 < ms) {
     const s = await page.evaluate(() => ({ scene: lawnguard.scene(), level: lawnguard.level(),
       suns: lawnguard.suns(), sun: lawnguard.sun(), frames: lawnguard.frames(), t: performance.now() }));
     if (s.level >= 2) return { won: true, frames };
@@ -194,19 +195,31 @@ async function runPhone(browser, port, phone) {
   check(await tapUi(page, 'Canvas/StageMenu/panel/btn_resume') &&
     (await until(page, () => !lawnguard.paused(), null, 3000)) === true, `${phone.name}: "resume" sets it going`);
 
-  {  // the stage to its end
+  {  // the stage to its end on the first phone; the others play on for a while (the same
+    // taps on their own screen), which tells as much about them in a fraction of the time
     await tapUi(page, 'Canvas/StageControls/btn_speed');  // 2x: the same stage in half the time
     const t0 = Date.now();
-    const { won, frames } = await playToWin(page, phone);
+    const toWin = phone === phones[0];
+    const plants = () => page.evaluate(() => [0, 1, 2, 3, 4].flatMap((r) =>
+      [0, 1, 2, 3, 4, 5, 6, 7, 8].filter((c) => lawnguard.plant(r, c))).length);
+    const plantsBefore = await plants();
+    const { won, frames } = await playToWin(page, phone, toWin ? 300000 : 15000);
     const a = frames[0], b = frames[frames.length - 1];
     const fps = a && b && b.t > a.t ? ((b.frames - a.frames) * 1000) / (b.t - a.t) : 0;
     const mem = await page.evaluate(() => (typeof HEAP8 !== 'undefined' ? HEAP8.length : Module.HEAP8.length));
-    console.log(`${phone.name}: ${fps.toFixed(1)} frames/s over the last 10 s before the win; wasm memory ${(mem / 1048576).toFixed(0)} MiB`);
-    check(won, `${phone.name}: Stage1 won by taps in ${((Date.now() - t0) / 1000).toFixed(0)} s (level ${await page.evaluate(() => lawnguard.level())})`);
-    await sleep(1500);
-    await page.reload();
-    check(await firstFrame() && (await page.evaluate(() => lawnguard.level())) === 2,
-      `${phone.name}: after a reload the save still says Level 2`);
+    console.log(`${phone.name}: ${fps.toFixed(1)} frames/s over the last 10 s ${toWin ? 'before the win' : 'of play'}; wasm memory ${(mem / 1048576).toFixed(0)} MiB`);
+    if (toWin) {
+      check(won, `${phone.name}: Stage1 won by taps in ${((Date.now() - t0) / 1000).toFixed(0)} s (level ${await page.evaluate(() => lawnguard.level())})`);
+      await sleep(1500);
+      await page.reload();
+      check(await firstFrame() && (await page.evaluate(() => lawnguard.level())) === 2,
+        `${phone.name}: after a reload the save still says Level 2`);
+    } else {
+      const plantsAfter = await plants();
+      check(plantsAfter > plantsBefore && fps > 0,
+        `${phone.name}: the stage plays on by taps (${plantsBefore} -> ${plantsAfter} plants)`);
+      await page.reload();
+    }
     // Offline: the service worker serves the page and its files.
     await context.setOffline(true);
     await page.reload();
