@@ -218,7 +218,6 @@ async function runPhone(browser, port, phone) {
       const plantsAfter = await plants();
       check(plantsAfter > plantsBefore && fps > 0,
         `${phone.name}: the stage plays on by taps (${plantsBefore} -> ${plantsAfter} plants)`);
-      await page.reload();
     }
     // Offline: the service worker serves the page and its files.
     await context.setOffline(true);
