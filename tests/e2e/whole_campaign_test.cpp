@@ -100,5 +100,41 @@ TEST(WholeCampaign, PlayedThroughTheMapFromAFreshSaveItOpensEveryStageAndTheEndl
   }
 }
 
+// A stage the player cannot hold: after each loss it goes back to the map through the stage's
+// menu and plays the stage again, three times, then gives the campaign up with the save as it
+// was.
+TEST(WholeCampaign, AStageLostThreeTimesEndsTheRunWithNothingReleased) {
+  TempDir dir;
+  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes/Stage1.scene.json");
+  for (json& o : scene["objects"]) {
+    if (!o.contains("components")) continue;
+    for (json& c : o["components"]) {
+      if (c["type"] != "GameController") continue;
+      // Past the mowers: the second crowd comes once the first has spent them.
+      c["waves"] = json::parse(R"([
+        {"isLargeWave": false, "percentage": 0, "zombieData": [{"zombieType": 2, "count": 10}]},
+        {"isLargeWave": false, "percentage": 0.8, "zombieData": [{"zombieType": 2, "count": 10}]}])");
+    }
+  }
+  dir.Put("lawn/scenes/Stage1.scene.json", scene.dump());
+  const std::string cmd =
+      Quote(LAWNGUARD_BINARY) + " --headless --assets " + Quote((dir / "lawn").string()) +
+      " --scene Map --autoplay --seed 1 --store " + Quote((dir / "save.json").string()) +
+      " --dump " + Quote((dir / "dump.json").string()) + " >" + Quote((dir / "out.txt").string()) +
+      " 2>" + Quote((dir / "err.txt").string());
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "err.txt");
+  const std::string out = ReadAll(dir / "out.txt");
+  SCOPED_TRACE(out);
+  std::istringstream lines(out);
+  int losses = 0;
+  for (std::string line; std::getline(lines, line);) {
+    losses += std::regex_match(line, std::regex(R"(autoplay: Stage1 lost at [0-9.]+ s)"));
+  }
+  EXPECT_EQ(losses, 3);
+  EXPECT_NE(out.find("autoplay: campaign lost at"), std::string::npos);
+  const json end = ReadJson(dir / "dump.json");
+  EXPECT_FALSE(end["store"].contains("Level"));
+}
+
 }  // namespace
 }  // namespace e2e
