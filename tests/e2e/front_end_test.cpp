@@ -608,9 +608,20 @@ TEST_F(MapLayout, EveryButtonIsOnScreenApartAndLargeEnoughOnEveryShape) {
     ASSERT_TRUE(almanac->activeInHierarchy());
     std::vector<Placed> cards;
     CollectButtons(*almanac, cards);
-    EXPECT_EQ(cards.size(), SourceAsset("text/carddata.json")["cardInfos"].size() + 1)
-        << "every plant and the close button";
+    EXPECT_EQ(cards.size(), SourceAsset("text/carddata.json")["cardInfos"].size() + 2)
+        << "every plant, the zombie almanac's button and the close button";
     ExpectPressable(cards, s.w, s.h, s.phone ? kFinger : 0.0f);
+    // The zombie almanac over it: every kind's tile and the close button.
+    lg::FindByScenePath(engine, "Canvas/Almanac/btn_zombies")->GetComponent<lg::Button>()->Click();
+    engine.Step();
+    lg::GameObject* zombies = lg::FindByScenePath(engine, "Canvas/ZombieAlmanac");
+    ASSERT_NE(zombies, nullptr);
+    ASSERT_TRUE(zombies->activeInHierarchy());
+    std::vector<Placed> tiles;
+    CollectButtons(*zombies, tiles);
+    EXPECT_EQ(tiles.size(), SourceAsset("text/zombiedata.json")["zombieInfos"].size() + 1)
+        << "every zombie kind and the close button";
+    ExpectPressable(tiles, s.w, s.h, s.phone ? kFinger : 0.0f);
   }
 }
 

@@ -1,7 +1,7 @@
 // Every text of the game fits its box, measured as the renderer draws it: each scene at each
-// screen shape with every panel, mark and notice shown, the almanac at every plant, the sun
-// counter and the card prices on their pictures, and the seed cards' hover boxes (which also
-// keep off the HUD band).
+// screen shape with every panel, mark and notice shown, the almanacs at every plant and every
+// zombie kind, the sun counter and the card prices on their pictures, and the seed cards'
+// hover boxes (which also keep off the HUD band).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "core/game_model.h"
 #include "core/stage_map.h"
 #include "frontend/card_info_view.h"
+#include "frontend/zombie_almanac.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
@@ -146,6 +147,17 @@ TEST_F(TextFit, EveryTextFitsItsBoxInEveryPanelAtEveryScreenShape) {
         for (size_t i = 0; i < view->cardInfos.size(); ++i) {
           SCOPED_TRACE("almanac " + std::to_string(i));
           view->OnShow(static_cast<int>(i));
+          engine.Step();
+          ExpectUiTextsFit(engine);
+        }
+      }
+      // The zombie almanac at every kind, where the scene has it.
+      for (GameObject* go : engine.objects()) {
+        auto* board = go->GetComponent<game::ZombieAlmanac>();
+        if (!board) continue;
+        for (size_t i = 0; i < board->zombieInfos.size(); ++i) {
+          SCOPED_TRACE("zombie almanac " + board->zombieInfos[i].ID);
+          board->Choose(static_cast<int>(i));
           engine.Step();
           ExpectUiTextsFit(engine);
         }
