@@ -18,5 +18,8 @@ bool SleepsByDay(const lg::Prefab* plant);
 bool HasComponent(const lg::Prefab* plant, const char* type);
 // The spikeweed: it stabs the zombies that walk over it.
 bool Stabs(const lg::Prefab* plant);
+// The torchwood, and a shooter whose peas it sets alight (auto_player_torch.cpp).
+bool Burns(const lg::Prefab* plant);
+bool SpitsPeas(const lg::Prefab* plant);
 
 }  // namespace app::sight

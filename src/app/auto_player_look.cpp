@@ -181,6 +181,8 @@ void AutoPlayer::LookAtLawn() {
         row.wallCol = c;
         row.tallWall = t.tall;
       }
+      // A torchwood heads the shooters' line: a wall or a shell goes in front of it.
+      if (t.role == Role::Other && sight::Burns(Prefab::Load(plant->name))) row.frontShooter = c;
     }
   }
 }

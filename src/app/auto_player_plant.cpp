@@ -78,8 +78,10 @@ int AutoPlayer::ShooterCol(int row, const Traits& shooter) const {
   } else {
     for (int c = 2; c <= behind; ++c) {
       if (!PlantAt(row, c)) return c;
-      // The spikes lie ahead of the shooters, where the zombies stop to bite.
-      if (sight::Stabs(Prefab::Load(PlantAt(row, c)->name))) break;
+      // The spikes lie ahead of the shooters, where the zombies stop to bite, and a torchwood
+      // stands at the head of their line.
+      const Prefab* plant = Prefab::Load(PlantAt(row, c)->name);
+      if (sight::Stabs(plant) || sight::Burns(plant)) break;
     }
   }
   return PlantAt(row, 1) ? -1 : 1;
@@ -264,7 +266,7 @@ bool AutoPlayer::Plant() {
       if (PlantShooter(row, true)) return true;
     }
   }
-  if (PlantSpikes()) return true;
+  if (PlantSpikes() || PlantTorchwood()) return true;
   // While the zombies are far, sun first.
   if (!danger && producers_ < 6 && PlantProducer()) return true;
   if (WallForVaulters() || UpgradeShooters()) return true;

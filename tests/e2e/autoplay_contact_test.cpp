@@ -1,6 +1,6 @@
-// The scripted player with a plant that works where zombies walk into it, on Stage9's lawn cut
-// down to the middle three rows and the cards given: it plays the plant where it does its job,
-// and wins.
+// The scripted player with a plant that works where zombies or peas meet it, on Stage9's lawn
+// cut down to the middle three rows and the cards given: it plays the plant where it does its
+// job, and wins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,6 +73,29 @@ TEST(ContactAutoplay, SpikeweedLiesAheadOfTheShootersWhereTheRunnersBunch) {
         EXPECT_GT(X(*s), X(*p));
       }
     }
+  }
+}
+
+// A bucket wall: every pea counts twice once it has flown through the flame.
+constexpr const char* kBucketWall = R"([
+  {"isLargeWave": false, "percentage": 0, "zombieData": [{"zombieType": 0, "count": 2}]},
+  {"isLargeWave": false, "percentage": 0.4, "zombieData": [{"zombieType": 0, "count": 3}]},
+  {"isLargeWave": true, "percentage": 0.9, "zombieData": [{"zombieType": 2, "count": 5}]}])";
+
+TEST(ContactAutoplay, TorchwoodHeadsARowOfPeashootersSoTheirPeasFlyThroughIt) {
+  const json end = Play(Lawn({"card_sunflower", "card_peashooter", "card_torchwood"}, kBucketWall));
+  EXPECT_EQ(Played(end, "music_win"), 1);
+  const auto torches = Objects(end, "torchwood");
+  ASSERT_FALSE(torches.empty());
+  for (const json* t : torches) {
+    const int row = RowOf(Y(*t));
+    int behind = 0;
+    for (const json* p : Objects(end, "peashooter")) {
+      if (RowOf(Y(*p)) != row) continue;
+      EXPECT_LT(X(*p), X(*t)) << "a peashooter ahead of the flame";
+      ++behind;
+    }
+    EXPECT_GE(behind, 2);
   }
 }
 
