@@ -3,7 +3,6 @@
 // front of a row where zombies crowd beyond what its shooters hold, so that each one that
 // bites it turns into a row beside, better defended, which first gets a shooter of its own.
 #include <algorithm>
-#include <string>
 
 #include "app/auto_player.h"
 #include "app/auto_player_cards.h"
