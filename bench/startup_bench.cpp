@@ -5,7 +5,8 @@
 //    to the present (scene, assets, first draw), of which pictures (SDL_image), fonts,
 //    textures (made and filled) and the sound device.
 //  - Window/peak_memory: the window's peak resident memory on the loading screen (5 s, the
-//    bar filled) and on stages of each lawn with their card dialog (8 s).
+//    bar filled) and on stages of each lawn with their card dialog (8 s), in the default window
+//    and at full HD.
 //  - Headless/start: a headless run of one step, without and with a screenshot.
 // Needs a display for the window (xvfb-run counts). LAWNGUARD_BENCH_BINARY=PATH measures
 // another build; LAWNGUARD_BENCH_RUNS=N repeats each run N times (default 9).
@@ -140,16 +141,26 @@ void WindowFirstPresent(benchmark::State& state) {
   for (auto& [k, v] : ms) state.counters[k] = Median(v);
 }
 
-// Arg 0: the loading screen for 5 s; 1 and on: kPeakScenes[arg - 1] with its card dialog
-// for 8 s (night and day lawns, the crowded block finales).
-constexpr const char* kPeakScenes[] = {"Stage6",  "NightStage", "Stage8",
-                                       "Stage12", "Stage18",    "Stage24"};
+// The loading screen for 5 s, or a stage with its card dialog for 8 s (night and day lawns,
+// the crowded block finales), in the default window or a larger one (full HD takes the
+// pictures made for 1080 pixels high).
+struct PeakCase {
+  const char* scene;  // null: the loading screen
+  const char* size;   // null: the default window
+};
+constexpr PeakCase kPeakCases[] = {
+    {nullptr, nullptr},      {"Stage6", nullptr},    {"NightStage", nullptr},
+    {"Stage8", nullptr},     {"Stage12", nullptr},   {"Stage18", nullptr},
+    {"Stage24", nullptr},    {nullptr, "1920x1080"}, {"Stage6", "1920x1080"},
+    {"Stage8", "1920x1080"},
+};
 
 void WindowPeakMemory(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
-  const auto arg = static_cast<size_t>(state.range(0));
+  const PeakCase& c = kPeakCases[static_cast<size_t>(state.range(0))];
   std::vector<std::string> args = {"--until", "5"};
-  if (arg > 0) args = {"--scene", kPeakScenes[arg - 1], "--until", "8"};
+  if (c.scene) args = {"--scene", c.scene, "--until", "8"};
+  if (c.size) args.insert(args.end(), {"--size", c.size});
   std::vector<double> mb;
   for (auto _ : state) {
     for (int i = 0; i < Runs(); ++i) {
@@ -158,7 +169,8 @@ void WindowPeakMemory(benchmark::State& state) {
       mb.push_back(r.peakMb);
     }
   }
-  state.SetLabel(arg == 0 ? "loading screen" : std::string(kPeakScenes[arg - 1]) + " card dialog");
+  state.SetLabel((c.scene ? std::string(c.scene) + " card dialog" : std::string("loading screen")) +
+                 (c.size ? std::string(" at ") + c.size : std::string()));
   state.counters["peak_mb"] = Median(mb);
 }
 
@@ -187,7 +199,7 @@ BENCHMARK(WindowFirstPresent)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowPeakMemory)
     ->Name("Window/peak_memory")
-    ->DenseRange(0, std::size(kPeakScenes))
+    ->DenseRange(0, std::size(kPeakCases) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessStart)
