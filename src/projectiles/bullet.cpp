@@ -67,12 +67,14 @@ void Bullet::Describe(TypeBuilder& t) {
 void Bullet::Awake() {
   model = &GameModel::GetInstance();
   search = GetComponent<SearchZombie>();
-  _row = -1;
 }
 
+// A template or a scene may give the row, which is set before Awake: the row stays, and the
+// model is asked for here.
 void Bullet::SetRow(int value) {
   _row = value;
-  if (value >= 0 && value < GameModel::ROWS) model->bulletList[value].push_back(&gameObject());
+  if (value >= 0 && value < GameModel::ROWS)
+    GameModel::GetInstance().bulletList[value].push_back(&gameObject());
 }
 
 void Bullet::Update() {

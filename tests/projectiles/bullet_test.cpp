@@ -78,6 +78,21 @@ TEST_F(BulletTest, HitsOnlyZombiesInItsReachOnTheSideItFlies) {
   }
 }
 
+// A pea placed by a scene or made from a template that gives its row: in that row's list from
+// the start, and it hits there.
+TEST_F(BulletTest, ARowGivenByTheTemplateHoldsFromTheStart) {
+  const Prefab* placed = InlinePrefab("placed_pea", R"({"name": "Pea", "components": [
+      {"type": "SpriteRenderer"}, {"type": "SearchZombie"},
+      {"type": "Bullet", "atk": 20, "speed": 2, "range": 0.1, "row": 3}]})");
+  GameObject* go = Instantiate(placed, {0, StageMap::GetPlantPos(3, 0).y, 0});
+  Zombie z = Standing(3, 0.5f);
+  EXPECT_EQ(go->GetComponent<Bullet>()->row(), 3);
+  EXPECT_EQ(model().bulletList[3].size(), 1u);
+  RunFor(0.5);
+  EXPECT_EQ(z.healthy->hp, 80);
+  EXPECT_TRUE(model().bulletList[3].empty());
+}
+
 TEST_F(BulletTest, TheNearerOfTwoTakesTheOneHitAndTheSplashGoesAfterAFifthOfASecond) {
   Bullet* b = MakeBullet(2, 1, 0, 0.5f);
   Ref<GameObject> pea = &b->gameObject();
