@@ -23,8 +23,9 @@
 // auto_player_instant.cpp the plants that act once; auto_player_upgrade.cpp saving up for a
 // shooter's upgrade; auto_player_divert.cpp the garlic and the hypno-shroom;
 // auto_player_cover.cpp the shooters that cover several rows; auto_player_coffee.cpp the
-// coffee bean; auto_player_spike.cpp the spikeweed; auto_player_torch.cpp the torchwood.
-// auto_player_sight.h and auto_player_cards.h hold what more than one of them needs.
+// coffee bean; auto_player_spike.cpp the spikeweed; auto_player_torch.cpp the torchwood;
+// auto_player_split.cpp the split pea. auto_player_sight.h and auto_player_cards.h hold what
+// more than one of them needs.
 #pragma once
 
 #include <array>
@@ -105,6 +106,8 @@ class AutoPlayer {
   bool PlantSpikes();
   // The torchwood (auto_player_torch.cpp): ahead of a row's peashooters.
   bool PlantTorchwood();
+  // The split pea (auto_player_split.cpp): ahead of a zombie that got behind a row's front.
+  bool PlantSplitPea();
 
   // The cards to play: the best usable of a role, or the strongest worth waiting for
   // (auto_player_cards.cpp).

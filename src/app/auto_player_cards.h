@@ -21,5 +21,7 @@ bool Stabs(const lg::Prefab* plant);
 // The torchwood, and a shooter whose peas it sets alight (auto_player_torch.cpp).
 bool Burns(const lg::Prefab* plant);
 bool SpitsPeas(const lg::Prefab* plant);
+// The split pea, which shoots behind it too (auto_player_split.cpp).
+bool ShootsBack(const lg::Prefab* plant);
 
 }  // namespace app::sight

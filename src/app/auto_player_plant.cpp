@@ -254,7 +254,7 @@ bool AutoPlayer::Plant() {
   if (WakeSleepers() || PlantInstant()) return true;
   LookAtLawn();
   reserve_ = 0;
-  if (DefendOpenRows() || MeetVaulters()) return true;
+  if (DefendOpenRows() || MeetVaulters() || PlantSplitPea()) return true;
   if (producers_ < 3 && PlantProducer()) return true;
   if (PlantFreeShooter()) return true;
   if (PlantHypno() || PlantGarlic()) return true;

@@ -99,5 +99,26 @@ TEST(ContactAutoplay, TorchwoodHeadsARowOfPeashootersSoTheirPeasFlyThroughIt) {
   }
 }
 
+// Pole-vaulters clear the front plant of a row and bite their way in behind it.
+constexpr const char* kVaulters = R"([
+  {"isLargeWave": false, "percentage": 0, "zombieData": [{"zombieType": 0, "count": 2}]},
+  {"isLargeWave": false, "percentage": 0.4, "zombieData": [{"zombieType": 4, "count": 3}]},
+  {"isLargeWave": true, "percentage": 0.9, "zombieData": [{"zombieType": 4, "count": 3}]}])";
+
+TEST(ContactAutoplay, SplitPeaGoesAheadOfAZombieThatGotBehindTheFront) {
+  const json end =
+      Play(Lawn({"card_sunflower", "card_peashooter", "card_nutwall", "card_splitpea"}, kVaulters));
+  EXPECT_EQ(Played(end, "music_win"), 1);
+  // Shooters fill a row from the back: a split pea ahead of a peashooter of its row went there
+  // for a zombie behind it.
+  bool ahead = false;
+  for (const json* s : Objects(end, "splitpea")) {
+    for (const json* p : Objects(end, "peashooter")) {
+      ahead = ahead || (RowOf(Y(*p)) == RowOf(Y(*s)) && X(*s) > X(*p));
+    }
+  }
+  EXPECT_TRUE(ahead);
+}
+
 }  // namespace
 }  // namespace e2e
