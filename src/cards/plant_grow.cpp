@@ -68,7 +68,17 @@ int PlantGrow::Refund(int price) { return static_cast<int>(static_cast<double>(p
 
 void PlantGrow::Sell() {
   model->sun += Refund(price);
-  if (auto* healthy = GetComponent<PlantHealthy>()) healthy->Die();
+  if (auto* healthy = GetComponent<PlantHealthy>()) {
+    healthy->Die();
+    return;
+  }
+  // A plant with no health of its own (one lying flat) has no death to go through: dug up, it
+  // leaves its cell and goes.
+  if (row >= 0 && col >= 0) {
+    Ref<GameObject>& cell = model->map[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    if (cell.get() == &gameObject()) cell = nullptr;
+  }
+  Destroy(&gameObject());
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "card_scene.h"
+#include "plants/plant_healthy.h"
 
 namespace game {
 namespace {
@@ -181,6 +182,27 @@ TEST_F(ShovelTest, UnsellablePlantsAreNeverHighlightedAndAPressOnThemDrops) {
     Model().map[2][2] = nullptr;
     Step();
   }
+}
+
+// A plant lying flat with no health of its own, as the spikeweed: the shovel still digs it up,
+// frees its cell and refunds it.
+TEST_F(ShovelTest, APlantWithNoHealthIsDugUpAndLeavesItsCell) {
+  Write("prefabs/flatweed.prefab.json", R"({"name": "flatweed", "components": [
+    {"type": "PlantGrow"}, {"type": "PlantSpriteDisplay"}],
+    "children": [{"name": "plant", "components": [{"type": "SpriteRenderer", "sprite": "leaf"}]},
+                 {"name": "shadow", "components": [{"type": "SpriteRenderer", "sprite": "leaf"}]}]})");
+  GameObject* flat = Planted("flatweed", 2, 3, 100);
+  ASSERT_FALSE(flat->GetComponent<PlantHealthy>());
+  Ref<GameObject> flatRef = flat;
+  PickUp();
+  Move(Cell(2, 3));
+  Step();
+  EXPECT_FLOAT_EQ(Alpha(flat), 0.6f);
+  Tap(Cell(2, 3));
+  Step();
+  EXPECT_EQ(Model().sun, 60);
+  EXPECT_FALSE(Model().map[2][3]);
+  EXPECT_FALSE(flatRef) << "dug up";
 }
 
 TEST_F(ShovelTest, DroppingRestoresTheHighlightedPlantAndPickingUpAgainTurnsFromRest) {

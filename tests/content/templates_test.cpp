@@ -72,7 +72,7 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
 
     const bool zombie = StartsWith(name, "zombie_");
     // A crater holds its cell like a plant but has nothing to bite; nor has a spike lying flat
-    // in the grass, which zombies walk over and no shovel digs up.
+    // in the grass, which zombies walk over and the shovel still digs up.
     const bool crater = go->GetComponent<Crater>();
     const bool flat = go->GetComponent<PlantSpike>();
     const bool plant =
@@ -80,7 +80,7 @@ TEST_F(Content, EveryTemplateBuildsWithThePartsItsKindNeeds) {
                     go->GetComponent<PlantSpriteDisplay>());
     if (flat) {
       EXPECT_FALSE(go->GetComponent<PlantHealthy>());
-      EXPECT_TRUE(go->CompareTag("UnableSell"));
+      EXPECT_FALSE(go->CompareTag("UnableSell"));
     }
     if (crater) {
       EXPECT_TRUE(go->GetComponent<PlantGrow>());
