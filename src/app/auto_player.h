@@ -24,8 +24,8 @@
 // shooter's upgrade; auto_player_divert.cpp the garlic and the hypno-shroom;
 // auto_player_cover.cpp the shooters that cover several rows; auto_player_coffee.cpp the
 // coffee bean; auto_player_spike.cpp the spikeweed; auto_player_torch.cpp the torchwood;
-// auto_player_split.cpp the split pea. auto_player_sight.h and auto_player_cards.h hold what
-// more than one of them needs.
+// auto_player_split.cpp the split pea; auto_player_twin.cpp the twin sunflower.
+// auto_player_sight.h and auto_player_cards.h hold what more than one of them needs.
 #pragma once
 
 #include <array>
@@ -108,6 +108,8 @@ class AutoPlayer {
   bool PlantTorchwood();
   // The split pea (auto_player_split.cpp): ahead of a zombie that got behind a row's front.
   bool PlantSplitPea();
+  // A sun producer's upgrade onto its plant at the back (auto_player_twin.cpp).
+  bool UpgradeProducers();
 
   // The cards to play: the best usable of a role, or the strongest worth waiting for
   // (auto_player_cards.cpp).

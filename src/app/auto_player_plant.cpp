@@ -269,6 +269,7 @@ bool AutoPlayer::Plant() {
   if (PlantSpikes() || PlantTorchwood()) return true;
   // While the zombies are far, sun first.
   if (!danger && producers_ < 6 && PlantProducer()) return true;
+  if (!danger && UpgradeProducers()) return true;
   if (WallForVaulters() || UpgradeShooters()) return true;
   // Where the crowd is, more fire.
   for (int row : kRowOrder) {
