@@ -33,17 +33,6 @@ int StageButton(const GameObject* go) {
 
 }  // namespace
 
-void CampaignPlayer::PressControl(GameObject* control) {
-  auto* rt = control ? control->GetComponent<RectTransform>() : nullptr;
-  if (!rt) return;
-  const Rect r = rt->screenRect();
-  ScriptAction a;
-  a.kind = ScriptAction::Kind::PressScreen;
-  a.x = r.x + r.width / 2;
-  a.y = r.y + r.height / 2;
-  hands_.Act(a);
-}
-
 void CampaignPlayer::Begin(double frameTime) {
   begun_ = true;
   int buttons = 0;
@@ -123,9 +112,9 @@ void CampaignPlayer::AfterStage(double frameTime) {
       if (card && card->sprite) lines_.back() += " (award " + card->sprite->name + ")";
       return;
     }
-    PressControl(&close->gameObject());
+    PressMiddleOf(hands_, &close->gameObject());
   } else if (GameObject* map = GameObject::Find("btn_map"); Live(map)) {
-    PressControl(map);  // the menu is open: back to the map
+    PressMiddleOf(hands_, map);  // the menu is open: back to the map
   } else {
     ScriptAction a;
     a.kind = ScriptAction::Kind::Press;
@@ -158,12 +147,12 @@ void CampaignPlayer::OnMap(double frameTime) {
   // On another page: the arrow towards it turns there first.
   if (!Live(newest)) {
     GameObject* arrow = GameObject::Find(shownFrom && level < shownFrom ? "btn_prev" : "btn_next");
-    if (Live(arrow)) PressControl(arrow);
+    if (Live(arrow)) PressMiddleOf(hands_, arrow);
     return;
   }
   if (!tried_.count(newest->name)) losses_ = 0;
   tried_.insert(newest->name);
-  PressControl(newest);
+  PressMiddleOf(hands_, newest);
 }
 
 }  // namespace app

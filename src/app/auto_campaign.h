@@ -40,7 +40,6 @@ class CampaignPlayer {
   void OnMap(double frameTime);
   void AfterStage(double frameTime);
   void End(const std::string& outcome, double frameTime);
-  void PressControl(lg::GameObject* control);
 
   ScriptPlayer& hands_;
   std::unique_ptr<AutoPlayer> stage_;  // the stage being played

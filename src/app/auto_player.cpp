@@ -34,17 +34,18 @@ void AutoPlayer::Press(Vec3 world) {
   hands_.Act(a);
 }
 
-// As a finger would: on the middle of the control, so a panel over it takes the press.
-void AutoPlayer::PressUi(GameObject* button) {
-  auto* rt = button ? button->GetComponent<RectTransform>() : nullptr;
+void PressMiddleOf(ScriptPlayer& hands, GameObject* control) {
+  auto* rt = control ? control->GetComponent<RectTransform>() : nullptr;
   if (!rt) return;
   const Rect r = rt->screenRect();
   ScriptAction a;
   a.kind = ScriptAction::Kind::PressScreen;
   a.x = r.x + r.width / 2;
   a.y = r.y + r.height / 2;
-  hands_.Act(a);
+  hands.Act(a);
 }
+
+void AutoPlayer::PressUi(GameObject* button) { PressMiddleOf(hands_, button); }
 
 void AutoPlayer::BeforeStep(double frameTime) {
   if (stage_.empty()) {

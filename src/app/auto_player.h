@@ -39,6 +39,9 @@
 
 namespace app {
 
+// As a finger would: on the middle of the control, so a panel over it takes the press.
+void PressMiddleOf(ScriptPlayer& hands, lg::GameObject* control);
+
 class AutoPlayer {
  public:
   explicit AutoPlayer(ScriptPlayer& hands) : hands_(hands) {}
