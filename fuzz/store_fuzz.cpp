@@ -1,7 +1,8 @@
 // Feeds a save file to the store. Whatever the file holds, the store opens without a crash or
 // an exception; a write then keeps what it read and adds the new value, so a store opened
 // after it reads exactly that; and the bytes of a damaged file are still in the folder after
-// the write replaced it. Anything else is a finding.
+// the write replaced it. Setting a value the store already holds writes nothing, so a damaged
+// file then stays as it was. Anything else is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::map<std::string, int, std::less<>> expected;
   bool damaged = false;
+  bool wrote = false;
   {
     lg::KeyValueStore store(file);
     Check(store.problem().empty(), "a regular file is no store");
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     expected = store.values();
     // A key the input may hold too, and a value it may already have.
+    wrote = store.GetInt("Level", 0) != 2;
     store.SetInt("Level", 2);
     expected["Level"] = 2;
     Check(store.values() == expected, "a write changed other keys");
@@ -53,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     lg::KeyValueStore again(file);
-    Check(!again.damaged(), "the store's own file reads as damaged");
+    Check(again.damaged() == (damaged && !wrote), "the store's own file reads as damaged");
     Check(again.values() == expected, "the store's own file reads otherwise");
   }
-  if (damaged) {
+  if (damaged && !wrote) Check(lg::fuzz::ReadAll(file) == input, "an unchanged store rewrote");
+  if (damaged && wrote) {
     bool kept = false;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
       kept = kept || (e.path() != file && lg::fuzz::ReadAll(e.path()) == input);
