@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "e2e_support.h"
@@ -13,36 +12,14 @@ namespace e2e {
 namespace {
 
 json Lawn(const json& cards, const char* waves) {
-  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes/Stage9.scene.json");
-  std::function<void(json&)> walk = [&](json& o) {
-    if (o.contains("overrides") && o["overrides"].contains("CardSelect")) {
-      o["overrides"]["CardSelect"]["cards"] = cards;
-      o["overrides"]["CardSelect"]["maxCardNumber"] = cards.size();
-    }
-    if (o.contains("components")) {
-      for (json& c : o["components"]) {
-        if (c["type"] != "GameController") continue;
-        c["WayFrom"] = 1;
-        c["WayTo"] = 4;
-        c["playTime"] = 120;
-        c["waves"] = json::parse(waves);
-      }
-    }
-    if (o.contains("children"))
-      for (json& child : o["children"]) walk(child);
-  };
-  for (json& o : scene["objects"]) walk(o);
-  return scene;
+  return ShippedStageWith(
+      "Stage9", cards,
+      {{"WayFrom", 1}, {"WayTo", 4}, {"playTime", 120}, {"waves", json::parse(waves)}});
 }
 
 json Play(const json& scene) {
   TempDir dir;
-  dir.Put("lawn/scenes/Stage9.scene.json", scene.dump());
-  RunResult r = RunGame({"--assets", (dir / "lawn").string(), "--scene", "Stage9", "--autoplay",
-                         "--seed", "1", "--dump", (dir / "dump.json").string()},
-                        dir.path());
-  EXPECT_EQ(r.status, 0) << r.err;
-  return ReadJson(dir / "dump.json");
+  return AutoplayStage(dir, "Stage9", scene);
 }
 
 // Lawn row of a world y (rows are 1 high, row 0 centred at 1.8).

@@ -52,55 +52,29 @@ const Case kCases[] = {
 
 class CoverAutoplay : public ::testing::TestWithParam<Case> {};
 
-void Offer(json& object, const json& cards) {
-  if (object.contains("overrides") && object["overrides"].contains("CardSelect")) {
-    object["overrides"]["CardSelect"]["cards"] = cards;
-    object["overrides"]["CardSelect"]["maxCardNumber"] = cards.size();
-  }
-  if (object.contains("children"))
-    for (json& child : object["children"]) Offer(child, cards);
-}
-
 TEST_P(CoverAutoplay, PlaysThePlantWhereItDoesItsJobAndWins) {
   const Case& c = GetParam();
   TempDir dir;
-  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" / "Stage13.scene.json");
-  for (json& o : scene["objects"]) {
-    if (o.value("name", "") == "GameController") {
-      for (json& comp : o["components"]) {
-        if (comp["type"] != "GameController") continue;
-        comp["WayFrom"] = c.wayFrom;
-        comp["WayTo"] = c.wayTo;
-        comp["initSun"] = c.sun;
-        comp["waves"] = json::array(
-            {{{"isLargeWave", false}, {"percentage", 0}, {"zombieData", json::parse(c.zombies)}}});
-      }
-    }
-    Offer(o, json(c.cards));
-  }
-  dir.Put("lawn/scenes/Stage13.scene.json", scene.dump());
-  std::vector<std::string> args = {"--assets",
-                                   (dir / "lawn").string(),
-                                   "--scene",
-                                   "Stage13",
-                                   "--autoplay",
-                                   "--seed",
-                                   "1",
-                                   "--trace",
-                                   (dir / "trace.jsonl").string(),
-                                   "--dump",
-                                   (dir / "dump.json").string()};
+  const json scene =
+      ShippedStageWith("Stage13", json(c.cards),
+                       {{"WayFrom", c.wayFrom},
+                        {"WayTo", c.wayTo},
+                        {"initSun", c.sun},
+                        {"waves", json::array({{{"isLargeWave", false},
+                                                {"percentage", 0},
+                                                {"zombieData", json::parse(c.zombies)}}})}});
+  std::vector<std::string> extra = {"--trace", (dir / "trace.jsonl").string()};
   for (int t = 2; t <= 300; t += 2) {
-    args.push_back("--dump-at");
-    args.push_back(std::to_string(t));
+    extra.push_back("--dump-at");
+    extra.push_back(std::to_string(t));
   }
-  RunResult r = RunGame(args, dir.path());
-  ASSERT_EQ(r.status, 0) << r.err;
+  const json run = AutoplayStage(dir, "Stage13", scene, extra);
+  ASSERT_FALSE(HasFailure());
 
   const std::string trace = ReadAll(dir / "trace.jsonl");
   EXPECT_NE(trace.find("\"result\": \"won\""), std::string::npos)
       << trace.substr(trace.size() - 200);
-  const json dumps = ReadJson(dir / "dump.json")["dumps"];
+  const json& dumps = run["dumps"];
   ASSERT_FALSE(dumps.empty());
   std::set<int> plantRows;  // where the plant under test stood, over the stage
   bool turned = false;

@@ -78,41 +78,19 @@ const Case kCases[] = {
 
 class InstantAutoplay : public ::testing::TestWithParam<Case> {};
 
-// The card dialog sits somewhere below the scene's canvas: offer it only `cards`.
-void OfferOnly(json& object, const std::vector<const char*>& cards) {
-  if (object.contains("overrides") && object["overrides"].contains("CardSelect")) {
-    object["overrides"]["CardSelect"]["cards"] = cards;
-    object["overrides"]["CardSelect"]["maxCardNumber"] = cards.size();
-  }
-  if (object.contains("children"))
-    for (json& child : object["children"]) OfferOnly(child, cards);
-}
-
 TEST_P(InstantAutoplay, PlaysItsOnePlantWhereItPaysAndWins) {
   const Case& c = GetParam();
   TempDir dir;
-  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" /
-                        (std::string(c.stage) + ".scene.json"));
-  for (json& o : scene["objects"]) {
-    if (o.value("name", "") == "GameController") {
-      for (json& comp : o["components"]) {
-        if (comp["type"] != "GameController") continue;
-        comp["WayFrom"] = c.wayFrom;
-        comp["WayTo"] = c.wayTo;
-        comp["initSun"] = 200;
-        comp["waves"] = json::array(
-            {{{"isLargeWave", false}, {"percentage", 0}, {"zombieData", json::parse(c.zombies)}}});
-      }
-    }
-    OfferOnly(o, c.cards);
-  }
-  dir.Put(std::string("lawn/scenes/") + c.stage + ".scene.json", scene.dump());
-  RunResult r =
-      RunGame({"--assets", (dir / "lawn").string(), "--scene", c.stage, "--autoplay", "--seed", "1",
-               "--store", (dir / "save.json").string(), "--dump", (dir / "dump.json").string()},
-              dir.path());
-  ASSERT_EQ(r.status, 0) << r.err;
-  json end = ReadJson(dir / "dump.json");
+  const json scene =
+      ShippedStageWith(c.stage, json(c.cards),
+                       {{"WayFrom", c.wayFrom},
+                        {"WayTo", c.wayTo},
+                        {"initSun", 200},
+                        {"waves", json::array({{{"isLargeWave", false},
+                                                {"percentage", 0},
+                                                {"zombieData", json::parse(c.zombies)}}})}});
+  const json end = AutoplayStage(dir, c.stage, scene, {"--store", (dir / "save.json").string()});
+  ASSERT_FALSE(HasFailure());
   EXPECT_GE(Played(end, c.sound), 1);
   EXPECT_EQ(Played(end, "music_win"), 1);
   if (c.mowersRest) {

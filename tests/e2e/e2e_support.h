@@ -126,4 +126,41 @@ class Hash {
   uint64_t value_ = 14695981039346656037ull;
 };
 
+// A shipped stage with only `cards` offered and `controller`'s members set on its
+// GameController (the rows the zombies walk, the sun, the waves...): a lawn cut down to what a
+// test needs, so it sees one choice of the scripted player.
+inline json ShippedStageWith(const std::string& stage, const json& cards, const json& controller) {
+  json scene = ReadJson(fs::path(LAWNGUARD_SOURCE_ASSETS) / "scenes" / (stage + ".scene.json"));
+  const auto walk = [&](auto& self, json& o) -> void {
+    if (o.contains("overrides") && o["overrides"].contains("CardSelect")) {
+      o["overrides"]["CardSelect"]["cards"] = cards;
+      o["overrides"]["CardSelect"]["maxCardNumber"] = cards.size();
+    }
+    if (o.contains("components")) {
+      for (json& c : o["components"]) {
+        if (c["type"] == "GameController") c.update(controller);
+      }
+    }
+    if (o.contains("children"))
+      for (json& child : o["children"]) self(self, child);
+  };
+  for (json& o : scene["objects"]) walk(walk, o);
+  return scene;
+}
+
+// Plays `scene` as the shipped stage `stage` with the scripted player on seed 1, with `extra`
+// arguments, and returns the last dump. Files the run writes go to `dir`.
+inline json AutoplayStage(const TempDir& dir, const std::string& stage, const json& scene,
+                          std::vector<std::string> extra = {}) {
+  dir.Put("lawn/scenes/" + stage + ".scene.json", scene.dump());
+  std::vector<std::string> args = {
+      "--assets", (dir / "lawn").string(),     "--scene", stage, "--autoplay", "--seed", "1",
+      "--dump",   (dir / "dump.json").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  RunResult r = RunGame(args, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  if (r.status != 0) return {{"objects", json::array()}, {"audio", json::array()}};
+  return ReadJson(dir / "dump.json");
+}
+
 }  // namespace e2e
