@@ -152,13 +152,16 @@ def waves_text(waves):
     return f"{statistics.median(known):g} ({min(known)}–{max(known)})"
 
 
-def trend(campaign):
+def trend(campaign, order):
     """Per campaign stage after the first: its note against the stage before. Harder: a lower
     sun reserve (median of the seeds' mean sun banked) or closer zombies (median of the seeds'
     closest), with neither figure clearly gentler. A block's first stage should be gentler than
-    the stage before it. Only warnings."""
+    the stage before it. Only warnings. `order` is the whole campaign: a stage whose stage
+    before was not played (a --stages run) gets no note."""
     notes = {}
     for prev, cur in zip(campaign, campaign[1:]):
+        if order.index(cur["name"]) != order.index(prev["name"]) + 1:
+            continue
         sun_d = cur["meanSun"] - prev["meanSun"]
         dist_d = (cur["closest"] or 0) - (prev["closest"] or 0)
         harder = sun_d < -SUN_NOISE or dist_d < -DISTANCE_NOISE
@@ -313,17 +316,40 @@ its row gives the wave each seed reached (the median and range, then seed by see
 """
 
 
+def chosen(campaign, extra, wanted):
+    """The stages a --stages list names, each with the campaign stages before and after it (the
+    trend compares a stage with both), in the campaign's order; NightStage or Endless as named."""
+    names = [w.strip() for w in wanted.split(",") if w.strip()]
+    unknown = [n for n in names if n not in campaign and n not in extra]
+    if unknown or not names:
+        sys.exit(f"balance: --stages: no such stage {', '.join(unknown) or '(empty list)'}; "
+                 f"the build lists {campaign[0]} … {campaign[-1]}, {', '.join(extra)}")
+    keep = set()
+    for n in names:
+        if n in campaign:
+            i = campaign.index(n)
+            keep.update(campaign[max(0, i - 1):i + 2])
+        else:
+            keep.add(n)
+    return [n for n in campaign if n in keep], [n for n in extra if n in keep]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--seeds", type=int, default=10)
     ap.add_argument("--out", default=OUT)
+    ap.add_argument("--stages", help="comma-separated stages to play (each with its neighbours), "
+                    "e.g. Stage5,Stage11; all when left out")
     args = ap.parse_args()
     if not os.access(GAME, os.X_OK):
         sys.exit(f"balance: {GAME} is not built (scripts/balance builds it)")
     campaign, extra = stages()
     if not campaign:
         sys.exit("balance: assets/scenes/build.json lists no stage Stage1 … StageN")
+    order = campaign
+    if args.stages:
+        campaign, extra = chosen(campaign, extra, args.stages)
     names = campaign + extra
     seeds = range(1, args.seeds + 1)
     with tempfile.TemporaryDirectory(prefix="lg-balance-") as scratch:
@@ -344,7 +370,7 @@ def main():
             block = "endless"
         figs.append(stage_figures(s, block, by[(s, True)], by[(s, False)]))
     camp = [f for f in figs if f["name"] in campaign]
-    notes = trend(camp)
+    notes = trend(camp, order)
     staged = [f for f in figs if f["block"] != "endless"]
     endless = [f for f in figs if f["block"] == "endless"]
     wins_ok = all(f["wins"] * 10 >= MIN_WINS * f["seeds"] for f in staged)
