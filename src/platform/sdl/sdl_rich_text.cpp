@@ -7,35 +7,54 @@
 
 namespace lg::sdl {
 
+namespace {
+int FloorPixel(int pen64) { return pen64 >> 6; }  // FreeType's FT_FLOOR, in whole pixels
+}  // namespace
+
 void FrameDrawer::AddSegment(std::string_view segment, int px, int style, SDL_Color color,
                              Line& line) {
-  // The pen moves by whole advances; the segment's box runs from the leftmost ink (or the
-  // start) to the furthest ink or advance, as SDL_ttf measures a string.
+  // As SDL_ttf lays out a string it shapes: the pen moves in 1/64 pixel by each glyph's
+  // hinted advance and the kerning of the pair it starts, and each glyph's ink starts at the
+  // pen's whole pixel. The segment's box runs from the leftmost ink (or the start) to the
+  // furthest ink or the pen's end, and from the highest ink (or the line's top) down.
   const size_t first = pieces_.size();
-  int pen = 0, minx = 0, maxx = 0;
+  int pen = 0, minx = 0, maxx = 0, top = 0, bottom = text_.LineHeight(px, style);
   bool any = false;
+  char32_t prev = 0;
   for (size_t at = 0; at < segment.size();) {
-    const Glyph* g = text_.GlyphFor(NextChar(segment, at), px, style);
+    const char32_t ch = NextChar(segment, at);
+    const Glyph* g = text_.GlyphFor(ch, px, style);
     if (!g) continue;
-    any = true;
-    minx = std::min(minx, pen + g->minx);
-    maxx = std::max({maxx, pen + g->maxx, pen + g->advance});
+    if (any) pen += text_.Kern(prev, ch, px);
+    const int x = FloorPixel(pen);
+    minx = std::min(minx, x + g->minx);
+    maxx = std::max(maxx, x + g->maxx);
+    top = std::min(top, g->top);
+    bottom = std::max(bottom, g->bottom);
     if (g->image) {
-      pieces_.push_back({g->image.texture, g->image.uv, static_cast<float>(pen - g->xstart), 0,
-                         static_cast<float>(g->width), static_cast<float>(g->height), color});
+      pieces_.push_back({g->image.texture, g->image.uv, static_cast<float>(x - g->xstart),
+                         static_cast<float>(-g->ystart), static_cast<float>(g->width),
+                         static_cast<float>(g->height), color});
     }
-    pen += g->advance;
+    pen += g->advance * 64;
+    any = true;
+    prev = ch;
   }
   if (!any) return;
+  maxx = std::max(maxx, FloorPixel(pen));
+  // A glyph reaching above the line's top moves the whole segment down, as it moved the
+  // string in its texture; the segment is at least a line skip high.
   const float ascent = static_cast<float>(text_.Ascent(px, style));
   const float left = line.width - static_cast<float>(minx);
   for (size_t i = first; i < pieces_.size(); ++i) {
     pieces_[i].x += left;
+    pieces_[i].y -= static_cast<float>(top);
     pieceAscent_.push_back(ascent);
   }
+  const int height = std::max(bottom - top, text_.LineSkip(px, style));
   line.width += static_cast<float>(maxx - minx);
   line.ascent = std::max(line.ascent, ascent);
-  line.descent = std::max(line.descent, static_cast<float>(text_.LineHeight(px, style)) - ascent);
+  line.descent = std::max(line.descent, static_cast<float>(height) - ascent);
 }
 
 const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(
@@ -85,7 +104,7 @@ const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(
                                                     : (width - l.width) / 2;
     for (size_t i = l.first; i < l.end; ++i) {
       pieces_[i].x += shift;
-      pieces_[i].y = top + l.ascent - pieceAscent_[i];
+      pieces_[i].y += top + l.ascent - pieceAscent_[i];
     }
     top += l.ascent + l.descent;
   }

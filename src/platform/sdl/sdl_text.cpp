@@ -67,8 +67,30 @@ std::optional<std::string> TextCache::LoadFont() {
   return bytes;
 }
 
+std::optional<Kerning> TextCache::LoadKerning() {
+  static bool logged = false;
+  auto once = [](const std::string& line) {
+    if (!logged) Log::Write(line);
+    logged = true;
+  };
+  auto file = AssetDatabase::Instance().Find("fonts", kFontName, {".kern"});
+  if (!file) {
+    once(std::string("font kerning missing: fonts/") + kFontName +
+         ".kern is in no asset folder (the build writes it beside the font); text is not kerned");
+    return std::nullopt;
+  }
+  const std::optional<std::string> text = AssetDatabase::ReadFile(*file, 1 << 20);
+  std::string why = "cannot be read";
+  std::optional<Kerning> k = text ? Kerning::Parse(*text, why) : std::nullopt;
+  if (!k) {
+    once(AssetDatabase::Display(*file) + ": " + why + "; text is not kerned");
+  }
+  return k;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, Atlas& atlas)
     : renderer_(renderer), atlas_(atlas), font_(LoadFont()) {
+  if (font_) kerning_ = LoadKerning();
   if (font_ && !TTF_WasInit() && TTF_Init() != 0) {
     Log::Write(std::string("SDL_ttf: ") + TTF_GetError());
   }
@@ -110,6 +132,11 @@ int TextCache::LineHeight(int pixelSize, int style) {
   return f ? TTF_FontHeight(f) : 0;
 }
 
+int TextCache::LineSkip(int pixelSize, int style) {
+  TTF_Font* f = Font(ClampSize(pixelSize), style);
+  return f ? std::max(TTF_FontHeight(f), TTF_FontLineSkip(f)) : 0;
+}
+
 const Glyph* TextCache::GlyphFor(char32_t ch, int pixelSize, int style) {
   pixelSize = ClampSize(pixelSize);
   style &= 3;
@@ -120,15 +147,18 @@ const Glyph* TextCache::GlyphFor(char32_t ch, int pixelSize, int style) {
   // the outline, not the advance.
   TTF_Font* plain = Font(pixelSize, Plain);
   Glyph g;
-  int miny = 0, maxy = 0, plainMinx = 0, plainMaxx = 0;
+  int miny = 0, maxy = 0, plainMinx = 0, plainMaxx = 0, plainMiny = 0, plainMaxy = 0;
   if (!f || !plain ||
       TTF_GlyphMetrics32(f, static_cast<Uint32>(ch), &g.minx, &g.maxx, &miny, &maxy, &g.advance) !=
           0 ||
-      TTF_GlyphMetrics32(plain, static_cast<Uint32>(ch), &plainMinx, &plainMaxx, &miny, &maxy,
-                         &g.advance) != 0) {
+      TTF_GlyphMetrics32(plain, static_cast<Uint32>(ch), &plainMinx, &plainMaxx, &plainMiny,
+                         &plainMaxy, &g.advance) != 0) {
     return nullptr;
   }
   g.xstart = std::max(0, -g.minx);
+  g.top = TTF_FontAscent(f) - maxy;
+  g.bottom = g.top + (maxy - miny);
+  g.ystart = std::max(0, -g.top);
   g.height = TTF_FontHeight(f);
   if (SDL_Surface* s =
           TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(ch), {255, 255, 255, 255})) {

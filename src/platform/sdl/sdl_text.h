@@ -3,8 +3,10 @@
 // Each glyph is rendered white once per (character, pixel size, style) into the renderer's
 // atlas pages and tinted at draw time, so a text is quads on the pages the sprites use: a
 // changing number (a cooldown) costs neither a texture nor an allocation once its digits
-// have been drawn. Lines are laid out as SDL_ttf lays out a string without shaping (a pen
-// moved by each glyph's advance), which is what the browser's SDL_ttf does too.
+// have been drawn. Lines are laid out as SDL_ttf lays out a string it shapes with HarfBuzz (a
+// pen in 1/64 pixel moved by each glyph's hinted advance and the font's kerning pairs, each
+// glyph at the pen's whole pixel), so the atlas text is the picture a per-text texture was;
+// the browser lays out the same way, with the pairs the build wrote.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/drawing/kerning.h"
 #include "platform/sdl/sdl_atlas.h"
 
 namespace lg::sdl {
@@ -27,9 +30,11 @@ struct Glyph {
   AtlasImage image;  // empty for a glyph that shows nothing (a space)
   int width = 0;     // the cell, pixels
   int height = 0;
-  int xstart = 0;          // the pen's place in the cell (a glyph reaching left of it moves right)
-  int minx = 0, maxx = 0;  // the glyph's ink from the pen
-  int advance = 0;         // the pen's move to the next glyph
+  int xstart = 0;           // the pen's place in the cell (a glyph reaching left of it moves right)
+  int minx = 0, maxx = 0;   // the glyph's ink from the pen
+  int advance = 0;          // the pen's move to the next glyph
+  int top = 0, bottom = 0;  // the ink's rows from the top of a line (above it when negative)
+  int ystart = 0;           // the line's top in the cell (a glyph reaching above it moves down)
 };
 
 class TextCache {
@@ -47,10 +52,19 @@ class TextCache {
   // The font's ascent in pixels (baseline below the top of a line); 0 without a font.
   int Ascent(int pixelSize, int style);
   int LineHeight(int pixelSize, int style);
+  // The rows from one line's top to the next (at least the line height).
+  int LineSkip(int pixelSize, int style);
+  // The pen's move after `first` when `second` follows, in 1/64 pixel (the font's kerning).
+  int Kern(char32_t first, char32_t second, int pixelSize) const {
+    return kerning_ ? kerning_->Adjust(first, second, ClampSize(pixelSize)) : 0;
+  }
   static int ClampSize(int pixelSize);
 
   // The font's bytes from the asset folders; nullopt, with one log line a run, when missing.
   static std::optional<std::string> LoadFont();
+  // The font's kerning pairs the build wrote beside it; nullopt, with one log line a run, when
+  // they are missing or damaged (text is then drawn unkerned).
+  static std::optional<Kerning> LoadKerning();
 
  private:
   TTF_Font* Font(int pixelSize, int style);
@@ -58,6 +72,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   Atlas& atlas_;
   std::optional<std::string> font_;  // SDL_ttf reads the glyphs from here while a font is open
+  std::optional<Kerning> kerning_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<int, TTF_Font*> fonts_;
 };
