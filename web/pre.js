@@ -35,6 +35,8 @@ Module.preRun = [].concat(Module.preRun || [], function () {
     level: function () { return ready() ? Module._lawnguard_level() : 0; },
     frames: function () { return ready() ? Module._lawnguard_frames() : 0; },
     paused: function () { return ready() && Module._lawnguard_paused() === 1; },
+    // SVG sprites the page rasterised itself (the build's pictures count none).
+    svgsRasterised: function () { return ready() ? Module._lawnguard_svgs_rasterised() : -1; },
     rect: function (path) {
       return ready() ? box(ccall('lawnguard_rect', 'number', ['string'], [path])) : null;
     },

@@ -10,6 +10,7 @@
 #include "app/page_probe.h"
 #include "app/runner.h"
 #include "platform/drawing/screen.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ EMSCRIPTEN_KEEPALIVE int lawnguard_sun() { return app::probe::Sun(); }
 EMSCRIPTEN_KEEPALIVE int lawnguard_level() { return app::probe::StoredLevel(); }
 EMSCRIPTEN_KEEPALIVE double lawnguard_frames() { return static_cast<double>(app::FramesShown()); }
 EMSCRIPTEN_KEEPALIVE int lawnguard_paused() { return app::probe::Paused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int lawnguard_svgs_rasterised() { return lg::sdl::SvgsRasterised(); }
 EMSCRIPTEN_KEEPALIVE float* lawnguard_rect(const char* path) {
   auto b = app::probe::UiRect(path);
   return b ? Out(b->x, b->y, b->w, b->h) : nullptr;

@@ -85,7 +85,7 @@ TEST_F(BuiltRaster, ABrokenSidecarIsAOneLineErrorNamingIt) {
 }
 
 // The same sprite in three folders: red as the game's SVG, blue as the build's picture of it,
-// green as an SVG laid over both.
+// green as an SVG laid over both. Only an SVG drawn counts as rasterised.
 TEST_F(BuiltRaster, TheGameDrawsTheBuildsPictureUnlessAnSvgIsLaidOverIt) {
   WriteFile(dir_ / "red/sprites/tile.svg", SolidSvg("#ff0000"));
   WriteFile(dir_ / "blue/sprites/tile.svg", SolidSvg("#0000ff"));
@@ -95,11 +95,12 @@ TEST_F(BuiltRaster, TheGameDrawsTheBuildsPictureUnlessAnSvgIsLaidOverIt) {
   struct Case {
     std::vector<fs::path> folders;
     std::array<int, 4> centre;
+    int rasterised;
   };
   const Case cases[] = {
-      {{dir_ / "red"}, {255, 0, 0, 255}},
-      {{dir_ / "red", dir_ / "blue_built"}, {0, 0, 255, 255}},
-      {{dir_ / "red", dir_ / "blue_built", dir_ / "green"}, {0, 255, 0, 255}},
+      {{dir_ / "red"}, {255, 0, 0, 255}, 1},
+      {{dir_ / "red", dir_ / "blue_built"}, {0, 0, 255, 255}, 0},
+      {{dir_ / "red", dir_ / "blue_built", dir_ / "green"}, {0, 255, 0, 255}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folders.back().string());
@@ -114,7 +115,9 @@ TEST_F(BuiltRaster, TheGameDrawsTheBuildsPictureUnlessAnSvgIsLaidOverIt) {
     engine.CreateObject("tile")->AddComponent<SpriteRenderer>()->sprite = Sprite::Load("tile");
     engine.Step();
     const std::string file = (dir_ / "shot.png").string();
+    const int before = sdl::SvgsRasterised();
     ASSERT_EQ(sdl::SaveScreenshotPng(file), "");
+    EXPECT_EQ(sdl::SvgsRasterised() - before, c.rasterised);
     sdl::Image img;
     ASSERT_TRUE(sdl::LoadImage(file, img));
     EXPECT_EQ(img.At(640, 360), c.centre);

@@ -131,6 +131,9 @@ async function runPhone(browser, port, phone) {
   await sleep(800);
   if (await page.evaluate(() => lawnguard.rect('Canvas/Notice/panel/btn_ok'))) await tapUi(page, 'Canvas/Notice/panel/btn_ok');
   await sleep(300);
+  // The start draws the build's pictures: the page rasterises an SVG only further on.
+  const svgs = await page.evaluate(() => lawnguard.svgsRasterised());
+  check(svgs === 0, `${phone.name}: the loading screen and the main menu rasterised no SVG (${svgs})`);
   check(await tapUi(page, 'Canvas/btn_adventure') && await inScene(page, 'Map'),
     `${phone.name}: "开始冒险" opens the map`);
   await sleep(1000);
@@ -207,7 +210,8 @@ async function runPhone(browser, port, phone) {
     const a = frames[0], b = frames[frames.length - 1];
     const fps = a && b && b.t > a.t ? ((b.frames - a.frames) * 1000) / (b.t - a.t) : 0;
     const mem = await page.evaluate(() => (typeof HEAP8 !== 'undefined' ? HEAP8.length : Module.HEAP8.length));
-    console.log(`${phone.name}: ${fps.toFixed(1)} frames/s over the last 10 s ${toWin ? 'before the win' : 'of play'}; wasm memory ${(mem / 1048576).toFixed(0)} MiB`);
+    const later = await page.evaluate(() => lawnguard.svgsRasterised());
+    console.log(`${phone.name}: ${fps.toFixed(1)} frames/s over the last 10 s ${toWin ? 'before the win' : 'of play'}; wasm memory ${(mem / 1048576).toFixed(0)} MiB; ${later} SVGs rasterised by then`);
     if (toWin) {
       check(won, `${phone.name}: Stage1 won by taps in ${((Date.now() - t0) / 1000).toFixed(0)} s (level ${await page.evaluate(() => lawnguard.level())})`);
       await sleep(1500);

@@ -53,6 +53,10 @@ class Window {
 // old one). Needs no window or display. Empty on success, else why not.
 std::string SaveScreenshotPng(const std::string& file);
 
+// How many SVG sprites this process has rasterised while running, by every drawer; the build's
+// pictures (tools/raster) count none. The browser test reads it to see the start paid for none.
+int SvgsRasterised();
+
 // Installs lg::TextMetrics for as long as the handle is held: text measured by the drawer's own
 // layout on a software renderer, with no display needed. Null, with a log line, when it cannot.
 std::shared_ptr<void> InstallTextMetrics();

@@ -13,6 +13,7 @@
 #include "platform/drawing/render.h"
 #include "platform/drawing/screen.h"
 #include "platform/loading/asset_database.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace lg::sdl {
 
@@ -20,7 +21,10 @@ namespace {
 constexpr float kDefaultHalfHeight = 3;  // without a camera
 // A large picture not drawn for this many frames (two seconds at 60 fps) gives back its texture.
 constexpr uint64_t kKeepUnusedFrames = 120;
+int gSvgsRasterised = 0;
 }  // namespace
+
+int SvgsRasterised() { return gSvgsRasterised; }
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer)
     : renderer_(renderer), atlas_(renderer), text_(renderer, atlas_) {
@@ -125,6 +129,7 @@ SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
   if (SDL_RWops* rw =
           bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr) {
     surface = svg ? IMG_LoadSizedSVG_RW(rw, px.width, px.height) : IMG_Load_RW(rw, 0);
+    if (svg) ++gSvgsRasterised;
     SDL_RWclose(rw);
   }
   if (!surface) {
