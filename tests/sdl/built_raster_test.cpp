@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
+#include "platform/drawing/qoi.h"
 #include "platform/drawing/raster_size.h"
 #include "platform/drawing/render.h"
 #include "platform/drawing/screen.h"
@@ -122,6 +125,56 @@ TEST_F(BuiltRaster, TheGameDrawsTheBuildsPictureUnlessAnSvgIsLaidOverIt) {
     ASSERT_TRUE(sdl::LoadImage(file, img));
     EXPECT_EQ(img.At(640, 360), c.centre);
   }
+}
+
+}  // namespace
+}  // namespace lg
+
+namespace lg {
+namespace {
+
+// The game reads the build's pictures itself, and only the rows and columns it asks for: any
+// part of a picture decodes to the pixels SDL_image reads there, and a cut-off or foreign file
+// is refused rather than read past its end.
+TEST_F(BuiltRaster, AnyPartOfABuiltPictureDecodesAsTheWholeReadsThere) {
+  // Gradients, a see-through circle's soft edge and flat runs: every kind of QOI chunk.
+  WriteFile(dir_ / "mixed/sprites/mixed.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">)"
+            R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#102030"/>)"
+            R"(<stop offset="1" stop-color="#f0c080"/></linearGradient></defs>)"
+            R"svg(<rect width="300" height="120" fill="url(#g)"/>)svg"
+            R"(<circle cx="150" cy="130" r="60" fill="#3a7" fill-opacity="0.6"/></svg>)");
+  std::string out;
+  ASSERT_EQ(Raster("mixed", out), 0) << out;
+  const fs::path file = dir_ / "mixed_built/raster/120/mixed.qoi";
+  sdl::Image whole;
+  ASSERT_TRUE(sdl::LoadImage(file.string(), whole));
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int w = 0, h = 0;
+  ASSERT_TRUE(QoiSize(bytes, w, h));
+  ASSERT_EQ(w, whole.width);
+  ASSERT_EQ(h, whole.height);
+  const std::array<int, 4> parts[] = {
+      {0, 0, w, h}, {w / 3, h / 4, w / 2, h / 2}, {w - 1, h - 1, 1, 1}};
+  for (const auto& [x, y, pw, ph] : parts) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    std::vector<uint8_t> px(static_cast<size_t>(pw) * ph * 4);
+    ASSERT_TRUE(DecodeQoi(bytes, x, y, pw, ph, px.data(), static_cast<size_t>(pw) * 4));
+    int wrong = 0;
+    for (int j = 0; j < ph; ++j) {
+      for (int i = 0; i < pw; ++i) {
+        const auto want = whole.At(x + i, y + j);
+        for (int c = 0; c < 4; ++c)
+          wrong += px[(static_cast<size_t>(j) * pw + i) * 4 + c] != want[c];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  EXPECT_FALSE(DecodeQoi(bytes.substr(0, bytes.size() / 2), 0, 0, w, h, px.data(), w * 4u));
+  EXPECT_FALSE(DecodeQoi(bytes, 1, 0, w, h, px.data(), w * 4u));  // past its right edge
+  EXPECT_FALSE(QoiSize("\x89PNG\r\n\x1a\n not a qoi", w, h));
 }
 
 }  // namespace

@@ -401,3 +401,48 @@ TEST_F(SdlDraw, AStripAcrossTheScreenSharesThePagesInColumnsWhenWiderThanAPage) 
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// A large picture that the screen shows only in part is held only as far as the screen shows
+// it, and draws there as the whole picture would; moved so that more of it shows, it comes
+// back whole.
+TEST_F(SdlDraw, ALargePictureShownInPartDrawsAsTheWholeAndComesBackWholeWhenMoreShows) {
+  // 20×20 units (1200 pixels at the view's 60 a unit): red, green above; blue, white below.
+  WriteFile(dir_ / "sprites/quarters.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000">)"
+            R"(<rect width="1000" height="1000" fill="#ff0000"/>)"
+            R"(<rect x="1000" width="1000" height="1000" fill="#00ff00"/>)"
+            R"(<rect y="1000" width="1000" height="1000" fill="#0000ff"/>)"
+            R"(<rect x="1000" y="1000" width="1000" height="1000" fill="#ffffff"/></svg>)");
+  constexpr Rgba kWhite{255, 255, 255, 255};
+  SpriteRenderer* r = AddSprite("quarters", {5, 0, 0});  // x -5 to 15 of the view's ±5.33
+  engine_.Step();
+  auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 640, 360);
+  ASSERT_TRUE(target);
+  const std::string file = (dir_ / "part.png").string();
+  struct Look {
+    float x, y;
+    Rgba colour;
+  };
+  auto expect = [&](std::initializer_list<Look> looks) {
+    ASSERT_TRUE(target->SavePng(file));
+    sdl::Image img;
+    ASSERT_TRUE(sdl::LoadImage(file, img));
+    EXPECT_EQ(target->quads(), 1);
+    for (const Look& l : looks) EXPECT_EQ(AtWorld(img, l.x, l.y), l.colour) << l.x << "," << l.y;
+  };
+  expect({{-5.3f, 1, kBlack},
+          {-4.9f, 1, kRed},
+          {4.9f, 1, kRed},
+          {-4.9f, -1, kBlue},
+          {5.2f, 1, kGreen},
+          {5.2f, -1, kWhite}});
+  r->transform().localPosition = {-5, 0, 0};  // now its right half shows
+  engine_.Step();
+  expect({{-5.2f, 1, kRed}, {-4.9f, 1, kGreen}, {4.9f, -1, kWhite}, {5.2f, 1, kBlack}});
+}
+
+}  // namespace
+}  // namespace lg

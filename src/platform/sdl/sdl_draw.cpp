@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
+#include "platform/drawing/qoi.h"
 #include "platform/drawing/raster_size.h"
 #include "platform/drawing/render.h"
 #include "platform/drawing/screen.h"
@@ -82,7 +83,38 @@ float FrameDrawer::RasterDensity() const {
   return static_cast<float>(kRasterDensities.back());
 }
 
-SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, float density, RasterPixels px) {
+namespace {
+
+constexpr int kHeldMargin = 2;  // pixels past a part that linear filtering at its edges reads
+
+// The pixels of `part` of a w × h picture, rounded outwards, with `margin` more on each side.
+SDL_Rect PartPixels(const FrameDrawer::Span& part, int w, int h, int margin) {
+  const int x0 =
+      std::max(0, static_cast<int>(std::floor(part.u0 * static_cast<float>(w))) - margin);
+  const int y0 =
+      std::max(0, static_cast<int>(std::floor(part.v0 * static_cast<float>(h))) - margin);
+  const int x1 = std::min(w, static_cast<int>(std::ceil(part.u1 * static_cast<float>(w))) + margin);
+  const int y1 = std::min(h, static_cast<int>(std::ceil(part.v1 * static_cast<float>(h))) + margin);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A copy of the pixels `r` of an RGBA surface.
+SDL_Surface* CopyPart(SDL_Surface* rgba, const SDL_Rect& r) {
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, Atlas::kPageFormat);
+  for (int y = 0; part && y < r.h; ++y) {
+    std::memcpy(static_cast<Uint8*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
+                static_cast<const Uint8*>(rgba->pixels) +
+                    static_cast<ptrdiff_t>(r.y + y) * rgba->pitch + static_cast<ptrdiff_t>(r.x) * 4,
+                static_cast<size_t>(r.w) * 4);
+  }
+  return part;
+}
+
+}  // namespace
+
+SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, float density, RasterPixels px,
+                                          const Span* part, SDL_Rect& held, int& width,
+                                          int& height) {
   const auto built = std::find_if(kRasterDensities.begin(), kRasterDensities.end(),
                                   [&](int d) { return std::fabs(density - d) < 0.01f; });
   if (built == kRasterDensities.end()) return nullptr;
@@ -96,21 +128,31 @@ SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, float density, Raster
     std::error_code ec;
     if (std::filesystem::is_regular_file(*it / rel, ec)) {
       const auto bytes = AssetDatabase::ReadFile(*it / rel);
-      SDL_RWops* rw =
-          bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
-      SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-      // SDL_image may give the rasterised picture a pixel more than asked for.
-      if (surface && std::abs(surface->w - px.width) <= 1 && std::abs(surface->h - px.height) <= 1)
-        return surface;
-      SDL_FreeSurface(surface);
-      return nullptr;  // made for another size: the SVG says what is right
+      // The rasteriser may give the picture a pixel more than asked for; made for another
+      // size, the SVG says what is right.
+      if (!bytes || !QoiSize(*bytes, width, height) || std::abs(width - px.width) > 1 ||
+          std::abs(height - px.height) > 1) {
+        return nullptr;
+      }
+      held = part ? PartPixels(*part, width, height, kHeldMargin) : SDL_Rect{0, 0, width, height};
+      if (held.w <= 0 || held.h <= 0) held = {0, 0, width, height};
+      SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormat(0, held.w, held.h, 32, Atlas::kPageFormat);
+      if (surface &&
+          !DecodeQoi(*bytes, held.x, held.y, held.w, held.h, static_cast<uint8_t*>(surface->pixels),
+                     static_cast<size_t>(surface->pitch))) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+      }
+      return surface;
     }
     if (*it == svgFolder) break;
   }
   return nullptr;
 }
 
-SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
+SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s, const Span* part, SDL_Rect& held,
+                                            int& width, int& height) {
   if (s.missing || s.file.empty()) return nullptr;
   std::string ext = s.file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -120,7 +162,9 @@ SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
   if (svg) {
     const float density = RasterDensity();
     px = RasterSize(s.width, s.height, s.pixelsPerUnit, density);
-    if (SDL_Surface* built = LoadBuiltRaster(s, density, px)) return built;
+    if (SDL_Surface* built = LoadBuiltRaster(s, density, px, part, held, width, height)) {
+      return built;
+    }
   }
   SDL_Surface* surface = nullptr;
   // Read through the asset database, the one place that reads asset bytes.
@@ -134,8 +178,37 @@ SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s) {
   }
   if (!surface) {
     Log::Write("cannot load sprite " + s.file.string() + ": " + (bytes ? IMG_GetError() : why));
+    return nullptr;
+  }
+  // One look at the pixels in the pages' byte order.
+  if (surface->format->format != Atlas::kPageFormat) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, Atlas::kPageFormat, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) Log::Write("cannot convert sprite " + s.file.string() + ": " + SDL_GetError());
+    surface = rgba;
+  }
+  if (!surface) return nullptr;
+  width = surface->w;
+  height = surface->h;
+  held = part ? PartPixels(*part, width, height, kHeldMargin) : SDL_Rect{0, 0, width, height};
+  if (held.w <= 0 || held.h <= 0) held = {0, 0, width, height};
+  if (held.w < width || held.h < height) {
+    SDL_Surface* cut = CopyPart(surface, held);
+    SDL_FreeSurface(surface);
+    surface = cut;
   }
   return surface;
+}
+
+SDL_Texture* FrameDrawer::MakeTexture(int w, int h, const std::string& path) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, Atlas::kPageFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    Log::Write("cannot make a texture for " + path + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
 }
 
 SDL_Texture* FrameDrawer::MakeTexture(SDL_Surface* surface, const std::string& path) {
@@ -214,34 +287,38 @@ void FrameDrawer::ReleaseLarge(uint64_t before) {
   }
 }
 
-void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e) {
+void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown) {
+  const bool large = LoadsLarge(s);
   // A scene change: the pictures the last scene drew go before the new ones come.
-  if (LoadsLarge(s)) ReleaseLarge(frame_);
+  if (large) ReleaseLarge(frame_);
   e.image = {};
   e.pieces.clear();
   e.released = false;
+  e.blank = false;
   e.usedFrame = frame_;
-  SDL_Surface* surface = LoadSpriteSurface(s);
-  if (!surface) return;
-  e.width = surface->w;
-  e.height = surface->h;
-  // One look at the pixels in the pages' byte order, which the build's pictures decode to.
-  SDL_Surface* rgba = surface->format->format == Atlas::kPageFormat
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, Atlas::kPageFormat, 0);
-  if (!rgba) {
-    Log::Write("cannot convert sprite " + s.file.string() + ": " + SDL_GetError());
-    SDL_FreeSurface(surface);
-    return;
-  }
+  // A large picture is held only as far as the screen shows it (a background's sky and yard
+  // for taller screens, the street beyond a narrow one), read from the build's picture
+  // without ever holding the whole.
+  const Span whole;
+  const bool part =
+      large && !e.wholeFromNowOn && (shown.u0 > 0 || shown.v0 > 0 || shown.u1 < 1 || shown.v1 < 1);
+  e.span = part ? shown : whole;
+  SDL_Rect held{};
+  SDL_Surface* rgba = LoadSpriteSurface(s, part ? &shown : nullptr, held, e.width, e.height);
+  if (!rgba) return;
+  e.cropped = held.w < e.width || held.h < e.height;
   e.opaque = InsideOpaque(rgba);
-  // The software renderer packs too, so that its frames read the textures a GPU's do.
-  e.packed = atlas_.Pack(rgba, e.image) || PackColumns(rgba, e);
-  if (!e.packed && !(!e.opaque && KeepBands(rgba, e, s.file.string()))) {
-    e.image.texture = MakeTexture(rgba, s.file.string());
+  const std::string& path = s.file.string();
+  if (e.cropped) {
+    if (!KeepBands(rgba, held, e, path) && !KeepPart(rgba, held, e, path)) e.blank = true;
+  } else {
+    // The software renderer packs too, so that its frames read the textures a GPU's do.
+    e.packed = atlas_.Pack(rgba, e.image) || PackColumns(rgba, e);
+    if (!e.packed && !(!e.opaque && KeepBands(rgba, held, e, path))) {
+      e.image.texture = MakeTexture(rgba, path);
+    }
   }
-  if (rgba != surface) SDL_FreeSurface(rgba);
-  SDL_FreeSurface(surface);
+  SDL_FreeSurface(rgba);
 }
 
 bool FrameDrawer::PackColumns(SDL_Surface* rgba, SpriteTex& e) {
@@ -274,25 +351,22 @@ bool FrameDrawer::PackColumns(SDL_Surface* rgba, SpriteTex& e) {
   return true;
 }
 
-bool FrameDrawer::KeepBands(SDL_Surface* rgba, SpriteTex& e, const std::string& path) {
+bool FrameDrawer::KeepBands(SDL_Surface* rgba, const SDL_Rect& held, SpriteTex& e,
+                            const std::string& path) {
   const std::vector<Band> bands = InkedBands(rgba);
   if (bands.empty()) return false;
   const int height = bands.back().at + bands.back().y1 - bands.back().y0;
-  SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, rgba->w, height, 32, Atlas::kPageFormat);
-  if (!kept) return false;
-  for (const Band& b : bands) {
-    for (int y = b.y0; y < b.y1; ++y) {
-      std::memcpy(
-          static_cast<Uint8*>(kept->pixels) + static_cast<ptrdiff_t>(b.at + y - b.y0) * kept->pitch,
-          static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-          static_cast<size_t>(rgba->w) * 4);
-    }
-  }
-  e.image.texture = MakeTexture(kept, path);
-  SDL_FreeSurface(kept);
+  // Each band goes from the decoded pixels straight into the texture: no copy of the bands.
+  e.image.texture = MakeTexture(rgba->w, height, path);
+  if (!e.image.texture) return false;
   const float th = static_cast<float>(height);
   for (const Band& b : bands) {
-    const SDL_Rect rows{0, b.y0, rgba->w, b.y1 - b.y0};
+    const SDL_Rect at{0, b.at, rgba->w, b.y1 - b.y0};
+    SDL_UpdateTexture(
+        e.image.texture, &at,
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(b.y0) * rgba->pitch,
+        rgba->pitch);
+    const SDL_Rect rows{held.x, held.y + b.y0, held.w, b.y1 - b.y0};
     e.pieces.push_back({rows,
                         rows,
                         {e.image.texture,
@@ -301,27 +375,83 @@ bool FrameDrawer::KeepBands(SDL_Surface* rgba, SpriteTex& e, const std::string& 
   return true;
 }
 
+bool FrameDrawer::KeepPart(SDL_Surface* rgba, const SDL_Rect& held, SpriteTex& e,
+                           const std::string& path) {
+  bool inked = false;
+  for (int y = 0; y < rgba->h && !inked; ++y) {
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w && !inked; ++x) inked = row[x * 4 + 3] != 0;
+  }
+  if (!inked) return false;
+  e.image.texture = MakeTexture(rgba, path);
+  if (!e.image.texture) return false;
+  e.pieces.push_back({held, held, {e.image.texture, {0, 0, 1, 1}}});
+  return true;
+}
+
+FrameDrawer::Span FrameDrawer::OnScreen(const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const {
+  // The quad's sprite coordinates run from u = uv[3].x (corners 3, 0) to uv[2].x (2, 1), and
+  // from v = uv[3].y (corners 3, 2) to uv[0].y (0, 1); a screen point is affine in them.
+  const float ul = uv[3].x, ur = uv[2].x, vt = uv[3].y, vb = uv[0].y;
+  const float ex = corners[2].x - corners[3].x, ey = corners[2].y - corners[3].y;
+  const float fx = corners[0].x - corners[3].x, fy = corners[0].y - corners[3].y;
+  const float det = ex * fy - ey * fx;
+  Span all;
+  if (!(std::fabs(det) > 1e-3f) || ul == ur || vt == vb) return all;
+  float ku0 = 1, ku1 = 0, kv0 = 1, kv1 = 0;
+  for (auto [x, y] : {std::pair{0, 0}, {outW_, 0}, {outW_, outH_}, {0, outH_}}) {
+    const float dx = static_cast<float>(x) - corners[3].x,
+                dy = static_cast<float>(y) - corners[3].y;
+    const float ku = (dx * fy - dy * fx) / det, kv = (ex * dy - ey * dx) / det;
+    ku0 = std::min(ku0, ku);
+    ku1 = std::max(ku1, ku);
+    kv0 = std::min(kv0, kv);
+    kv1 = std::max(kv1, kv);
+  }
+  ku0 = std::max(ku0, 0.0f);
+  kv0 = std::max(kv0, 0.0f);
+  ku1 = std::min(ku1, 1.0f);
+  kv1 = std::min(kv1, 1.0f);
+  if (ku0 >= ku1 || kv0 >= kv1) return all;  // off screen: nothing to save by a part
+  const float ua = ul + ku0 * (ur - ul), ub = ul + ku1 * (ur - ul);
+  const float va = vt + kv0 * (vb - vt), vb2 = vt + kv1 * (vb - vt);
+  return {std::clamp(std::min(ua, ub), 0.0f, 1.0f), std::clamp(std::min(va, vb2), 0.0f, 1.0f),
+          std::clamp(std::max(ua, ub), 0.0f, 1.0f), std::clamp(std::max(va, vb2), 0.0f, 1.0f)};
+}
+
 FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s) {
+  return SpriteTexture(s, Span{});
+}
+
+FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s, const Span& shown) {
   auto* e = static_cast<SpriteTex*>(s.texture);
   if (!e || e->owner != renderer_) {
     // First use with this renderer: load once, and remember failures as the checker.
     e = new SpriteTex{};
     e->owner = renderer_;
-    LoadEntry(s, *e);
+    LoadEntry(s, *e, shown);
     entries_.push_back(e);
     cachedSprites_.push_back(&s);
     s.texture = e;
   } else if (e->released) {
-    LoadEntry(s, *e);
+    LoadEntry(s, *e, shown);
+  } else if (e->cropped && !e->span.Contains(shown)) {
+    // Shown further than the part held (a moved camera, a resized window): whole from now on.
+    if (e->image.texture) SDL_DestroyTexture(e->image.texture);
+    e->wholeFromNowOn = true;
+    LoadEntry(s, *e, shown);
   }
   e->usedFrame = frame_;
+  if (e->blank) return {};
   return e->image.texture ? e->image : SpriteImage{Checker(), {0, 0, 1, 1}};
 }
 
 void FrameDrawer::Picture(const Sprite& s, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                           SDL_Color c) {
-  const SpriteImage img = SpriteTexture(s);
+  const SpriteImage img = SpriteTexture(s, OnScreen(corners, uv));
   const auto* e = static_cast<const SpriteTex*>(s.texture);
+  if (e->blank) return;
   if (e->pieces.empty() || img.texture != e->image.texture) {
     Quad(img, corners, uv, c);
     return;
@@ -626,7 +756,11 @@ bool FrameDrawer::HidesScreen(const Camera& cam, const SpriteRenderer& r) {
     return true;
   };
   if (!inside(0, 0)) return false;
-  SpriteTexture(*r.sprite);
+  const SDL_FPoint uv[4] = {{q.uv[0].x, q.uv[0].y},
+                            {q.uv[1].x, q.uv[1].y},
+                            {q.uv[2].x, q.uv[2].y},
+                            {q.uv[3].x, q.uv[3].y}};
+  SpriteTexture(*r.sprite, OnScreen(p, uv));
   const auto* e = static_cast<const SpriteTex*>(r.sprite->texture);
   return e && e->opaque &&
          inside(2.0f / static_cast<float>(e->width), 2.0f / static_cast<float>(e->height));

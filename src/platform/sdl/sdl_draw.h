@@ -53,6 +53,16 @@ class FrameDrawer {
   using SpriteImage = AtlasImage;
   // Loaded on first use; the checker when it cannot be loaded.
   SpriteImage SpriteTexture(const Sprite& s);
+  // A part of a sprite in its own coordinates (0–1, v down from the top).
+  struct Span {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool Contains(const Span& o) const {
+      return o.u0 >= u0 && o.v0 >= v0 && o.u1 <= u1 && o.v1 <= v1;
+    }
+  };
+  // The same, for a draw that shows only `shown` of the sprite: a large picture keeps only
+  // that part (and comes back whole when a later draw shows more).
+  SpriteImage SpriteTexture(const Sprite& s, const Span& shown);
   // A quad of a sprite: `uv` over the sprite, mapped to its part of the texture.
   void Quad(const SpriteImage& img, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
             SDL_Color c);
@@ -111,7 +121,14 @@ class FrameDrawer {
     // when it is drawn again.
     bool released = false;
     uint64_t usedFrame = 0;
+    // A large picture held only in part: the part of the sprite it holds. Once a draw needed
+    // more, it is held whole from then on.
+    Span span;
+    bool cropped = false, wholeFromNowOn = false;
+    bool blank = false;  // nothing of what it holds shows: drawn as nothing
   };
+  // The part of the sprite that a quad (screen corners, sprite coordinates) shows on screen.
+  Span OnScreen(const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const;
   // Whether the sprite's picture is too large for the atlas pages, from its size alone.
   bool LoadsLarge(const Sprite& s);
   // A large picture's inked rows as bands, each with a see-through margin that linear
@@ -120,10 +137,14 @@ class FrameDrawer {
   static std::vector<Band> InkedBands(SDL_Surface* rgba);
   // A strip wider than a page, in columns that each share a page; false when one does not fit.
   bool PackColumns(SDL_Surface* rgba, SpriteTex& e);
-  // A large picture's inked bands in one texture of their own; false when it is not worth it.
-  bool KeepBands(SDL_Surface* rgba, SpriteTex& e, const std::string& path);
-  // Loads the sprite's picture into `e` (a new entry or a released one).
-  void LoadEntry(const Sprite& s, SpriteTex& e);
+  // A large picture's inked bands in one texture of their own, `rgba` holding its pixels
+  // `held`; false when it is not worth it.
+  bool KeepBands(SDL_Surface* rgba, const SDL_Rect& held, SpriteTex& e, const std::string& path);
+  // `rgba` (the picture's pixels `held`) as the one piece of a large picture held in part.
+  bool KeepPart(SDL_Surface* rgba, const SDL_Rect& held, SpriteTex& e, const std::string& path);
+  // Loads the sprite's picture into `e` (a new entry or a released one); a large one only as
+  // far as `shown` needs.
+  void LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown);
   // Frees the own textures of large pictures last used before frame `before`.
   void ReleaseLarge(uint64_t before);
   uint64_t frame_ = 1;
@@ -131,6 +152,7 @@ class FrameDrawer {
   // drawn before it shows (and need not be loaded).
   bool HidesScreen(const Camera& cam, const SpriteRenderer& r);
   SDL_Texture* MakeTexture(SDL_Surface* surface, const std::string& path);
+  SDL_Texture* MakeTexture(int w, int h, const std::string& path);
   static void MapUv(const SpriteImage& img, const SDL_FPoint in[4], SDL_FPoint out[4]);
   // Counts a quad on `tex` into stats_.
   void Count(SDL_Texture* tex);
@@ -141,11 +163,16 @@ class FrameDrawer {
   void DrawSprite(const Camera& cam, const SpriteRenderer& r);
   void DrawTextMesh(const Camera& cam, const TextRenderer& t);
   void DrawUi();
-  SDL_Surface* LoadSpriteSurface(const Sprite& s);
+  // The sprite's pixels `held` (all of them when `part` is null, else the part `part` names
+  // and a margin that linear filtering reads), in the pages' byte order; `width` and
+  // `height` get the whole picture's size. Null, with a log line, when it cannot be loaded.
+  SDL_Surface* LoadSpriteSurface(const Sprite& s, const Span* part, SDL_Rect& held, int& width,
+                                 int& height);
   // Screen pixels per world unit an SVG is rasterised for.
   float RasterDensity() const;
   // The build's picture of an SVG sprite at this density and size (tools/raster), or null.
-  SDL_Surface* LoadBuiltRaster(const Sprite& s, float density, RasterPixels px);
+  SDL_Surface* LoadBuiltRaster(const Sprite& s, float density, RasterPixels px, const Span* part,
+                               SDL_Rect& held, int& width, int& height);
   SDL_Texture* Checker();
 
   // SDL 2.26's software triangle filler mis-maps and can crash on large textured triangles, so

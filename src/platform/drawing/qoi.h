@@ -1,0 +1,19 @@
+// QOI pictures (qoiformat.org), as the build writes them (tools/raster): decoded straight into
+// the caller's rows, and only the rows and columns asked for, so that a large picture of which
+// the screen shows a part never takes the memory of the whole. Plain C++, no engine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace lg {
+
+// The picture's size from its header; false when `bytes` are no QOI picture.
+bool QoiSize(std::string_view bytes, int& width, int& height);
+
+// The pixels of the rectangle at (x, y), w × h, as RGBA rows `pitch` bytes apart from `out`.
+// False when the bytes are no QOI picture, end early, or the rectangle is not inside it.
+bool DecodeQoi(std::string_view bytes, int x, int y, int w, int h, uint8_t* out, size_t pitch);
+
+}  // namespace lg
