@@ -77,10 +77,11 @@ const char* Usage() {
          "  --dt SECONDS             fixed step, a number or a fraction (default 1/60)\n"
          "  --frames N               headless: run N steps\n"
          "  --until SECONDS          headless: run until this unscaled time\n"
-         "  --input FILE             headless: an input script of TIME ACTION ARGS lines\n"
+         "  --input FILE             an input script of TIME ACTION ARGS lines\n"
          "  --store FILE             the save file (headless default: none, memory only)\n"
          "  --host-sim               a desktop stand-in for the host app's calls and ads\n"
-         "  --autoplay               headless: a scripted player plays the stage to its end\n"
+         "  --autoplay               a scripted player plays the stage to its end (a window\n"
+         "                           fast-forwards it: 4 steps a drawn frame)\n"
          "  --trace FILE             headless: the stage's course, a JSON line every 0.5 s\n"
          "  --dump FILE              write the game state as JSON at the end (a window too)\n"
          "  --dump-at SECONDS        headless: dump at this time instead (repeatable)\n"
@@ -158,7 +159,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.frames && static_cast<double>(*o.frames) * o.dt > kMaxRunSeconds) {
     throw PastADay("--frames", std::to_string(*o.frames) + " steps of " + FormatStep(o.dt) + " s");
   }
-  if (o.autoplay && !o.headless) throw OptionError("--autoplay needs --headless");
   if (!o.trace.empty() && !o.headless) throw OptionError("--trace needs --headless");
   if (!o.dumpAt.empty() && o.dump.empty()) throw OptionError("--dump-at needs --dump FILE");
   if (!o.dumpAt.empty() && !o.headless) {

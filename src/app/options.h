@@ -30,7 +30,7 @@ struct Options {
   std::string input;            // input script
   std::string store;            // key-value store file
   bool hostSim = false;
-  bool autoplay = false;  // headless: the scripted player plays the stage
+  bool autoplay = false;  // the scripted player plays the stage
   std::string trace;      // headless: the stage's course, a JSON line every 0.5 s
   std::string dump;
   std::vector<double> dumpAt;  // ascending

@@ -10,9 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/auto_campaign.h"
 #include "app/dump.h"
 #include "app/host_sim.h"
+#include "app/input_script.h"
 #include "app/runner.h"
+#include "core/endless_waves.h"
 #include "platform/core/log.h"
 #include "platform/drawing/screen.h"
 #include "platform/sdl/sdl_backend.h"
@@ -31,6 +34,11 @@ namespace app {
 namespace {
 
 constexpr int kMaxStepsPerFrame = 4;  // a stall slows the game down instead of one giant step
+// The scripted player's game goes this many steps a drawn frame, whatever the clock says.
+constexpr int kAutoplayStepsPerFrame = 4;
+// With --autoplay and no end given, as headless: on past the stage's end, and never past a cap.
+constexpr double kAfterEnd = 3;
+constexpr double kEndlessCap = 7200;
 
 long gFramesShown = 0;
 
@@ -51,6 +59,13 @@ class WindowRun {
     lg::web::KeepSavesInPage();
 #endif
     engine_ = std::make_unique<lg::Engine>(MakeEngineConfig(options_));
+    if (!options_.input.empty() || options_.autoplay) {
+      auto owned = std::make_unique<ScriptPlayer>(
+          options_.input.empty() ? std::vector<ScriptAction>{} : LoadInputScript(options_.input));
+      player_ = owned.get();
+      engine_->AddModule(std::move(owned));
+      if (options_.autoplay) autoplay_ = std::make_unique<CampaignPlayer>(*player_);
+    }
     if (options_.hostSim) engine_->AddModule(std::make_unique<HostSim>());
 #ifdef __EMSCRIPTEN__
     else
@@ -102,13 +117,19 @@ class WindowRun {
     lag_ += (now - last_) * speed;
     last_ = now;
     const double dt = engine.fixedDeltaTime();
+    if (autoplay_) lag_ = kAutoplayStepsPerFrame * speed * dt;
     int steps = 0;
-    while (lag_ >= dt && steps < kMaxStepsPerFrame * speed) {
+    while ((autoplay_ ? steps < kAutoplayStepsPerFrame * speed : lag_ >= dt) &&
+           steps < kMaxStepsPerFrame * speed) {
+      const double next = engine.time().unscaledTime + dt;
+      if (autoplay_) autoplay_->BeforeStep(next);
+      if (player_) player_->BeforeStep(next);
       engine.Step();
       lag_ -= dt;
       ++steps;
       if (engine.quitRequested() || Finished()) return false;
     }
+    if (autoplay_) lag_ = 0;
     if (steps == kMaxStepsPerFrame * speed && lag_ > dt)
       lag_ = 0;  // drop what we could not catch up
     window.DrawAndPresent();
@@ -121,7 +142,7 @@ class WindowRun {
   void Rest() {
     if (window_->backgrounded()) {
       window_->WaitEvents(100);
-    } else if (!window_->vsync()) {
+    } else if (!window_->vsync() && !autoplay_) {
       const int speed = engine_->stepsPerFrame();
       lg::sdl::SleepSeconds((engine_->fixedDeltaTime() - lag_) / speed - 0.001);
     }
@@ -129,6 +150,11 @@ class WindowRun {
 
   // Exit status once the loop is over.
   int Finish() {
+    if (autoplay_) {
+      std::printf("autoplay: %s %s at %.1f s\n", autoplay_->stage().c_str(),
+                  autoplay_->finished() ? autoplay_->outcome().c_str() : "not over",
+                  autoplay_->finished() ? autoplay_->endTime() : engine_->time().unscaledTime);
+    }
     // The state as the window left it, with the last frame's drawing figures.
     const std::string dumpFailure =
         options_.dump.empty() ? std::string{} : WriteJsonFile(options_.dump, Snapshot(*engine_));
@@ -150,6 +176,11 @@ class WindowRun {
   bool Finished() const {
     const auto& t = engine_->time();
     if (options_.frames && static_cast<int64_t>(t.frameCount) >= *options_.frames) return true;
+    if (autoplay_ && !options_.until) {
+      const double now = t.unscaledTime;
+      return (autoplay_->finished() && now >= autoplay_->endTime() + kAfterEnd) ||
+             now >= (game::EndlessWaves::Current() ? kEndlessCap : autoplay_->cap());
+    }
     return options_.until && t.unscaledTime >= *options_.until;
   }
 
@@ -157,6 +188,8 @@ class WindowRun {
   std::unique_ptr<lg::KeyValueStore> store_;
   std::shared_ptr<void> textMetrics_;
   std::unique_ptr<lg::Engine> engine_;
+  ScriptPlayer* player_ = nullptr;  // --input or --autoplay: owned by the engine
+  std::unique_ptr<CampaignPlayer> autoplay_;
   std::unique_ptr<lg::sdl::Window> window_;
   std::unique_ptr<lg::SceneLoader> loader_;
   double last_ = 0;
@@ -201,6 +234,9 @@ int RunWindow(const Options& options) {
   } catch (const StartupError& e) {
     std::fprintf(stderr, "lawnguard: %s\n", e.what());
     return e.status;
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "lawnguard: %s\n", e.what());
+    return 2;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "lawnguard: out of memory\n");
     return 1;
