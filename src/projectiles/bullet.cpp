@@ -35,23 +35,28 @@ class ViewReset : public EngineModule {
 const ModuleRegistrar kRegistrar(5, [](Engine&) -> std::unique_ptr<EngineModule> {
   return std::make_unique<ViewReset>();
 });
-}  // namespace
 
-bool OutOfView(Vec3 world) {
-  if (!view.known) {
-    view.known = true;
-    const Camera* cam = Camera::main();
-    view.any = cam != nullptr;
-    if (cam) {
-      const Rect r = cam->pixelRect();
-      view.min = cam->ScreenToWorldPoint({r.x, r.y, 0});
-      view.max = cam->ScreenToWorldPoint({r.x + r.width, r.y + r.height, 0});
-    }
+void FindView() {
+  view.known = true;
+  const Camera* cam = Camera::main();
+  view.any = cam != nullptr;
+  if (cam) {
+    const Rect r = cam->pixelRect();
+    view.min = cam->ScreenToWorldPoint({r.x, r.y, 0});
+    view.max = cam->ScreenToWorldPoint({r.x + r.width, r.y + r.height, 0});
   }
+}
+
+// OutOfView, inlined into the pea's step.
+inline bool Outside(Vec3 world) {
+  if (!view.known) FindView();
   if (!view.any) return false;
   return world.x < view.min.x || world.x > view.max.x || world.y < view.min.y ||
          world.y > view.max.y;
 }
+}  // namespace
+
+bool OutOfView(Vec3 world) { return Outside(world); }
 
 void Bullet::Describe(TypeBuilder& t) {
   t.field("effect", &Bullet::effect);
@@ -79,11 +84,15 @@ void Bullet::SetRow(int value) {
 
 void Bullet::Update() {
   if (ended_) return;
-  transform().Translate({speed * Time::deltaTime(), 0, 0}, true);
+  Transform& t = transform();
+  t.Translate({speed * Time::deltaTime(), 0, 0}, true);
   GameObject* hit = nullptr;
-  if (SearchZombie* s = search.get(); s && _row >= 0 && _row < GameModel::ROWS)
-    hit =
-        rightward ? s->SearchClosetZombie(_row, 0, range) : s->SearchClosetZombie(_row, -range, 0);
+  // The search stands on this object: it searches from the pea's own x.
+  if (search && _row >= 0 && _row < GameModel::ROWS) {
+    const float x = t.position().x;
+    hit = rightward ? SearchZombie::ClosestInRow(*model, _row, x, 0, range)
+                    : SearchZombie::ClosestInRow(*model, _row, x, -range, 0);
+  }
   target = hit;
   if (hit) {
     // Flying right it meets the zombie's face (and a shield held there); reversed, its back.
@@ -91,7 +100,7 @@ void Bullet::Update() {
       rightward ? healthy->FrontShot(atk) : healthy->Damage(atk);
     HitEffect();
   }
-  if (!ended_ && OutOfView(transform().position())) HitEffect();
+  if (!ended_ && Outside(t.position())) HitEffect();
 }
 
 void Bullet::HitEffect() {

@@ -20,12 +20,6 @@ bool OffLawn(int row) { return row < 0 || row >= GameModel::ROWS; }
 // rounds below |dx| by far less than this slack.
 float Reach(float range) { return range + std::abs(range) * 1e-5f + 1e-6f; }
 
-#ifdef NDEBUG
-constexpr bool kCheckIndex = false;
-#else
-constexpr bool kCheckIndex = true;
-#endif
-
 template <class T>
 T Checked(T indexed, T scanned, const char* query) {
   if (indexed != scanned) {
@@ -58,10 +52,11 @@ bool SearchZombie::IsZombieInRange(int row, float min, float max) const {
 }
 
 GameObject* SearchZombie::SearchClosetZombie(int row, float min, float max) const {
-  if (OffLawn(row)) return nullptr;
-  const float x = transform().position().x;
-  const RowList& list = Model().zombieList[row];
-  const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
+  return ClosestInRow(Model(), row, transform().position().x, min, max);
+}
+
+GameObject* SearchZombie::ClosestIn(const RowList& list, const ZombieIndex::Row* index, float x,
+                                    float min, float max) {
   if (!index) return ZombieIndex::ScanClosest(list, x, min, max);
   GameObject* found = ZombieIndex::Outside(*index, x, min, max)
                           ? nullptr

@@ -18,6 +18,7 @@
 
 #include "core/game_model.h"
 #include "platform/core/engine.h"
+#include "projectiles/zombie_index.h"
 
 namespace game {
 using namespace lg;
@@ -37,7 +38,25 @@ class SearchZombie : public Component {
   std::vector<Ref<GameObject>> SearchZombiesInRange(int row, float min, float max) const;
   std::vector<Ref<GameObject>> SearchZombiesInRange(float range) const;
 
+  // SearchClosetZombie(row, min, max) of a searcher standing at x, for one that has its x at
+  // hand (a pea that has just moved): most bands miss the row's ends and are answered here.
+  static GameObject* ClosestInRow(const GameModel& model, int row, float x, float min, float max) {
+    if (row < 0 || row >= GameModel::ROWS) return nullptr;
+    const RowList& list = model.zombieList[static_cast<size_t>(row)];
+    const ZombieIndex::Row* index = ZombieIndex::Instance().Sync(row, list);
+    if (!kCheckIndex && index && ZombieIndex::Outside(*index, x, min, max)) return nullptr;
+    return ClosestIn(list, index, x, min, max);
+  }
+
  private:
+#ifdef NDEBUG
+  static constexpr bool kCheckIndex = false;
+#else
+  static constexpr bool kCheckIndex = true;  // every indexed answer is checked against a scan
+#endif
+  static GameObject* ClosestIn(const RowList& list, const ZombieIndex::Row* index, float x,
+                               float min, float max);
+
   const GameModel& Model() const { return model ? *model : GameModel::GetInstance(); }
 
   GameModel* model = nullptr;

@@ -130,13 +130,24 @@ void ZombieIndex::Rebuild(int row, const RowList& list) {
 void ZombieIndex::Refresh(Row& r, const RowList& list) {
   const int row = static_cast<int>(&r - rows_);
   const uint32_t n = static_cast<uint32_t>(list.size());
+  const HandleTable objects;
   for (uint32_t li = 0; li < n; ++li) {
-    GameObject* go = list[li].get();
-    if (go && go->transform().watchTag != Tag(r.build, row, li)) {
+    GameObject* go = list[li].get(objects);
+    if (!go) {
+      r.xs[li] = kEmpty;
+      continue;
+    }
+    const Transform& t = go->transform();
+    if (t.watchTag != Tag(r.build, row, li)) {
       Rebuild(row, list);
       return;
     }
-    if (!Read(r, list, li)) return;
+    const float x = t.position().x;
+    if (t.parent() || std::isnan(x)) {
+      r.scan = true;
+      return;
+    }
+    r.xs[li] = x;
   }
   r.frame = Engine::CurrentOrNull() ? Engine::Current().time().frameCount : 0;
   r.dirty.clear();

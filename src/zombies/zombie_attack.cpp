@@ -93,20 +93,30 @@ GameObject* ZombieAttack::SearchPlant() const {
   const ZombieMove* m = move.get();
   if (!m || m->row < 0 || m->row >= GameModel::ROWS) return nullptr;
   const float x = transform().position().x;
+  // Distances first, in one tight pass over the row: most walking frames find no plant within
+  // reach, and the component lookup is the costly test. The candidates keep the cells' order.
+  struct Near {
+    GameObject* plant;
+    float d;
+  };
+  Near near[GameModel::COLS];
+  size_t n = 0;
+  const float reach = range;
+  const HandleTable objects;
+  for (const auto& cell : model->map[static_cast<size_t>(m->row)]) {
+    GameObject* plant = cell.get(objects);
+    if (!plant) continue;
+    const float d = x - plant->transform().position().x;
+    if (d >= 0 && d <= reach) near[n++] = {plant, d};  // not behind the zombie, within range
+  }
   float best = 100000;
   GameObject* result = nullptr;
-  for (const auto& cell : model->map[m->row]) {
-    GameObject* plant = cell.get();
-    if (!plant) continue;
-    float d = x - plant->transform().position().x;
-    if (d < 0) continue;  // it stands behind the zombie
-    // Distance first: the component lookup is the costly test and runs every walking frame.
-    if (d <= range && d < best && plant->GetComponent<PlantHealthy>()) {
-      result = plant;
-      best = d;
+  for (size_t i = 0; i < n; ++i) {
+    if (near[i].d < best && near[i].plant->GetComponent<PlantHealthy>()) {
+      result = near[i].plant;
+      best = near[i].d;
     }
   }
   return result;
 }
-
 }  // namespace game

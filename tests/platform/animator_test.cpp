@@ -182,6 +182,76 @@ TEST_F(AnimatorTest, TimeScaleZeroOrADisabledAnimatorFreezesTheClip) {
   EXPECT_EQ(Frames(1), "w1");
 }
 
+// Most steps only move the clock until the next frame is due. An animator kept on full steps
+// (an unused parameter written before each) must show the same at every step, whatever the
+// steps' lengths, the speed, or the parameter changes and plays in between.
+TEST_F(AnimatorTest, QuietStepsShowWhatFullStepsShow) {
+  // Frame spans that no binary fraction hits, a held last frame and a constant curve.
+  constexpr const char* kOdd = R"({
+    "parameters": [{"name": "go", "type": "bool"}, {"name": "rate", "type": "float"}],
+    "entry": "a",
+    "states": [
+      {"name": "a", "length": 0.35, "loop": true, "frames": [{"sprites": ["a0", "a1", "a2"]}],
+       "curves": [{"property": "localScale.y", "keys": [[0, 1.5], [0.35, 1.5]]}]},
+      {"name": "b", "length": 0.7, "frames": [{"sprites": ["b0", "b1", "b2", "b3", "b4"]}]},
+      {"name": "c", "length": 0.3, "loop": true, "speed": 3, "frames": [{"sprites": ["c0"]}]}
+    ],
+    "transitions": [
+      {"from": "a", "to": "b", "conditions": [{"param": "go", "value": true}]},
+      {"from": "b", "to": "c", "conditions": [{"param": "go", "value": false}]},
+      {"from": "c", "to": "a", "conditions": [{"param": "go", "value": true}]}
+    ]})";
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* flag;  // the bool the script toggles
+    const char* play;  // a state the script plays
+  } cases[] = {{"zombie", kZombie, "isAttacking", "hurt"}, {"odd", kOdd, "go", "b"}};
+  const float steps[] = {1 / 60.0f, 1 / 30.0f, 0.1f, 0.05f, 0.0123f, 0, 0.4f, 1e-7f};
+  const float speeds[] = {1, 0.5f, 2, 0, 1.7f};
+  for (const auto& c : cases) {
+    GameObject* quietObject = nullptr;
+    GameObject* fullObject = nullptr;
+    Animator* quiet = Make(c.text, &quietObject);
+    SpriteRenderer* quietSprite = renderer;
+    Animator* full = Make(c.text, &fullObject);
+    SpriteRenderer* fullSprite = renderer;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    bool flag = false;
+    for (int i = 0; i < 2000; ++i) {
+      SCOPED_TRACE(std::string(c.name) + " step " + std::to_string(i));
+      const uint32_t event = next(40);
+      if (event == 0) {
+        flag = !flag;
+        quiet->SetBool(c.flag, flag);
+        full->SetBool(c.flag, flag);
+      } else if (event == 1) {
+        quiet->Play(c.play);
+        full->Play(c.play);
+      } else if (event == 2) {
+        const float s = speeds[next(std::size(speeds))];
+        quiet->speed = full->speed = s;
+      } else if (event == 3 && quiet->HasParameter(Animator::StringToHash("hp"))) {
+        const int hp = static_cast<int>(next(300));
+        quiet->SetInteger("hp", hp);
+        full->SetInteger("hp", hp);
+      }
+      full->SetFloat("rate", static_cast<float>(i));
+      const float dt = steps[next(std::size(steps))];
+      quiet->Advance(dt);
+      full->Advance(dt);
+      ASSERT_EQ(quiet->currentState(), full->currentState());
+      ASSERT_EQ(quiet->normalizedTime(), full->normalizedTime());
+      ASSERT_EQ(quietSprite->sprite, fullSprite->sprite);
+      ASSERT_EQ(quietObject->transform().localScale.y, fullObject->transform().localScale.y);
+    }
+  }
+}
+
 TEST_F(AnimatorTest, BoolAndIntConditionsPickTheState) {
   Animator* a = Make(kZombie);
   engine.Step();

@@ -358,16 +358,25 @@ void Engine::Step() {
 }
 
 void Engine::StartPass(size_t count) {
+  // Components that wait for long (disabled ones) are met every frame: the list is closed up
+  // only when an entry left it.
+  bool left = false;
   for (size_t i = 0; i < count; ++i) {
     Component* c = starting_[i];
-    if (!c || c->destroying_ || c->started_ || !c->awoken_) continue;
+    if (!c || c->destroying_ || c->started_) {
+      left = true;
+      continue;
+    }
+    if (!c->awoken_) continue;
     if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
       c->started_ = true;
       c->Start();
+      left = true;
     }
   }
   // Those still waiting (disabled, inactive, not awake, or made during the pass) stay.
-  ListCompact(starting_, StartPlace, [](Component* c) { return c->started_ || c->destroying_; });
+  if (left || count < starting_.size())
+    ListCompact(starting_, StartPlace, [](Component* c) { return c->started_ || c->destroying_; });
 }
 
 void Engine::UpdatePass(size_t count) {

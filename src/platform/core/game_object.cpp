@@ -132,10 +132,6 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 void Component::SetEnabled(bool on) { Engine::Current().EnableComponent(*this, on); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 SequenceHandle Component::StartSequence(Sequence seq) {
   return Engine::Current().StartSequence(*this, {}, std::move(seq));
 }

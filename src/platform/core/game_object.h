@@ -41,9 +41,17 @@ T* CastComponent(Component* c);
 }  // namespace detail
 
 class Transform {
+  // What a frame reads of most objects comes first: with the object's flags it fills the
+  // object's first cache line (GameObject is aligned to one); the rotation follows.
+  GameObject* parent_ = nullptr;
+
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
+  // A tag set by a system that follows this object's moves (the zombie search's index): moves
+  // through SetPosition, Translate, SetParent and animation curves call `onWatchedMove` with it.
+  // Plain writes to localPosition are not seen; move watched objects through the methods.
+  uint64_t watchTag = 0;
   Vec3 localPosition;
   Quat localRotation;
   Vec3 localScale{1, 1, 1};
@@ -80,10 +88,6 @@ class Transform {
 
   void SetParent(GameObject* parent, bool worldPositionStays = true);
 
-  // A tag set by a system that follows this object's moves (the zombie search's index): moves
-  // through SetPosition, Translate, SetParent and animation curves call `onWatchedMove` with it.
-  // Plain writes to localPosition are not seen; move watched objects through the methods.
-  uint64_t watchTag = 0;
   static inline void (*onWatchedMove)(uint64_t tag) = nullptr;
   void NotifyMoved() const {
     if (watchTag && onWatchedMove) onWatchedMove(watchTag);
@@ -97,7 +101,6 @@ class Transform {
   void SetParentedPosition(Vec3 world);
   Quat ParentedRotation() const;
   GameObject& owner_;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
 };
 
@@ -169,7 +172,15 @@ class Component : public Object {
   uint32_t updatePlace_ = UINT32_MAX;
 };
 
-class GameObject final : public Object {
+class alignas(64) GameObject final : public Object {
+  // First: the frame's passes test the flags of every object they update, which then reads
+  // and moves its transform, all in one cache line.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  bool persistent_ = false;  // survives scene loads
+  Transform transform_;
+
  public:
   std::string name;
   std::string tag = "Untagged";
@@ -248,12 +259,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   GameObject();
-  Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroying_ = false;
-  bool persistent_ = false;  // survives scene loads
   // The engine's list of objects in creation order.
   GameObject* prevObject_ = nullptr;
   GameObject* nextObject_ = nullptr;
@@ -283,6 +289,9 @@ T* Component::GetComponentInParent() const {
   return gameObject_->GetComponentInParent<T>();
 }
 inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 // ---- references in assets -----------------------------------------------------------------
 

@@ -49,6 +49,25 @@ inline Object* ResolveHandle(Handle h) {
   return slot.serial == h.serial ? slot.object : nullptr;
 }
 
+// ResolveHandle with the table read once, for a loop that resolves many handles and creates or
+// destroys nothing meanwhile. An empty slot holds serial 0 and no object, so the null handle
+// needs no test of its own.
+class HandleTable {
+ public:
+  HandleTable()
+      : slots_(detail::g_slots ? detail::g_slots->data() : nullptr),
+        size_(detail::g_slots ? detail::g_slots->size() : 0) {}
+  Object* Resolve(Handle h) const {
+    if (h.index >= size_) return nullptr;
+    const detail::Slot& slot = slots_[h.index];
+    return slot.serial == h.serial ? slot.object : nullptr;
+  }
+
+ private:
+  const detail::Slot* slots_;
+  size_t size_;
+};
+
 // Non-owning reference to a GameObject or a component. Empty once the target is destroyed
 // (destruction takes effect at the end of the frame).
 template <class T>
@@ -59,6 +78,7 @@ class Ref {
   Ref(T* p) : handle_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
 
   T* get() const { return static_cast<T*>(ResolveHandle(handle_)); }
+  T* get(const HandleTable& table) const { return static_cast<T*>(table.Resolve(handle_)); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

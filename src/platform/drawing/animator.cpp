@@ -85,6 +85,12 @@ double FrameEnd(double local, size_t i, size_t n, float length) {
   return end;
 }
 
+// The time into the clip at state time `t`: into the current loop, or held at the end.
+double ClipLocal(const AnimatorState& s, double t) {
+  if (s.loop) return std::max(0.0, t - std::floor((t + kTimeSlack) / s.length) * s.length);
+  return std::min(t, static_cast<double>(s.length));
+}
+
 bool Compare(float a, AnimatorCondition::Op op, float b) {
   using Op = AnimatorCondition::Op;
   switch (op) {
@@ -181,6 +187,7 @@ void Animator::EnsureValues() {
   reenter_ = false;
   valuesChanged_ = true;
   appliedState_ = -1;
+  quietState_ = -1;
 }
 
 void Animator::EnsureBound() {
@@ -254,6 +261,7 @@ void Animator::Unbind() {
   constantCurves_.clear();
   boundFor_ = nullptr;
   appliedState_ = -1;
+  quietState_ = -1;
   hooked_ = -1;
 }
 
@@ -473,6 +481,22 @@ void Animator::CallHooks(int state, HookCall call) {
 }
 
 void Animator::Advance(float dt) {
+  // A quiet step moves the clock by the same sum as the full step below.
+  if (quietState_ >= 0 && quietState_ == state_ && hooked_ == state_ && !reenter_ &&
+      checkedState_ == state_ && !valuesChanged_ && valuesFor_ == controller &&
+      boundFor_ == controller) {
+    const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
+    const double next = time_ + std::max(0.0, static_cast<double>(dt) * speed * s.speed);
+    if (next >= quietFrom_ && next <= quietUntil_) {
+      time_ = next;
+      return;
+    }
+  }
+  FullStep(dt);
+}
+
+void Animator::FullStep(float dt) {
+  quietState_ = -1;
   EnsureBound();
   if (!controller || state_ < 0) return;
   // A hook may call Play or Restart (delivered next step) or switch the controller.
@@ -528,18 +552,55 @@ void Animator::Advance(float dt) {
     if (interrupted()) return;
   }
   ApplyClip();
+  FindQuietSpan();
+}
+
+// A step from the current time to any time up to the span's end, in this state, would take
+// no transition (only exit-time ones test anything while no value changes), call no hook and
+// write nothing: ApplyClip returns at once while the clip time stays within the last write's
+// span. The clip time grows with the state time within a loop, so checking the span's end by
+// ApplyClip's own arithmetic covers every time in between.
+void Animator::FindQuietSpan() {
+  quietState_ = -1;
+  if (!controller || state_ < 0 || reenter_ || boundFor_ != controller || hooked_ != state_ ||
+      checkedState_ != state_ || valuesChanged_)
+    return;
+  const auto st = static_cast<size_t>(state_);
+  if (hookStart_[st] != hookStart_[st + 1]) return;
+  const AnimatorState& s = controller->states[st];
+  for (int ti : s.transitions) {
+    if (controller->transitions[static_cast<size_t>(ti)].exitTime) return;
+  }
+  double until = std::numeric_limits<double>::infinity();
+  if (!s.frames.empty() || !s.curves.empty()) {
+    if (appliedState_ != state_) return;  // its curves vary: written every step
+    const double local = ClipLocal(s, time_);
+    if (!(local >= appliedFrom_ && local < appliedUntil_)) return;
+    double loop = 0;
+    if (s.loop) {
+      loop = std::floor((time_ + kTimeSlack) / s.length);
+      const double start = loop * s.length;
+      until = std::min(start + appliedUntil_, start + s.length - kTimeSlack);
+    } else {
+      until = appliedUntil_;
+    }
+    if (std::isfinite(until)) {
+      until -= 1e-9 * (1 + std::abs(until));  // well inside the rounding of the sums above
+      if (!(until >= time_)) return;
+      if (s.loop && std::floor((until + kTimeSlack) / s.length) != loop) return;
+      const double end = ClipLocal(s, until);
+      if (!(end >= appliedFrom_ && end < appliedUntil_)) return;
+    }
+  }
+  quietState_ = state_;
+  quietFrom_ = time_;
+  quietUntil_ = until;
 }
 
 void Animator::ApplyClip() {
   const AnimatorState& s = controller->states[static_cast<size_t>(state_)];
   if (s.frames.empty() && s.curves.empty()) return;
-  double local = time_;
-  if (s.loop) {
-    local = time_ - std::floor((time_ + kTimeSlack) / s.length) * s.length;
-    local = std::max(0.0, local);
-  } else {
-    local = std::min(time_, static_cast<double>(s.length));
-  }
+  const double local = ClipLocal(s, time_);
   // Written again only once a sprite frame changes: the clip time stays in the span where the
   // last write showed the same frames, in the same state, and no curve of the state varies.
   const bool still = constantCurves_[static_cast<size_t>(state_)];

@@ -257,6 +257,9 @@ class Animator : public Component {
   bool ClipEnded(double before) const;
   void CallHooks(int state, HookCall call);
   void ApplyClip();
+  void FullStep(float dt);  // Advance past the quiet span
+  // Where the last full step left quietState_ and its span.
+  void FindQuietSpan();
   ReadOnly<std::string> stateForDump() const { return {currentState()}; }
   ReadOnly<float> timeForDump() const { return {normalizedTime()}; }
   ReadOnly<Json> parametersForDump() const;
@@ -281,6 +284,11 @@ class Animator : public Component {
   // whether a parameter was written since.
   int checkedState_ = -1;
   bool valuesChanged_ = true;
+  // The clip times from the last full step on over which a step only moves the clock: its
+  // state has no hooks and no transition that waits for the clip's end, its conditions were
+  // tested and no value changed since, and the clip writes nothing (-1: no such span).
+  int quietState_ = -1;
+  double quietFrom_ = 0, quietUntil_ = 0;
   int hooked_ = -1;  // the state whose hooks last got OnStateEnter
   bool reenter_ = false;
   bool awaking_ = false;
