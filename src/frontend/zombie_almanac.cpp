@@ -73,24 +73,17 @@ std::vector<Layer> LayersOf(const Prefab* prefab) {
 }
 
 // Fills `box` with the zombie's look, scaled to fit and centred on its figure. A layer that
-// reaches far outside the figure's band (a vaulter's long pole) is left out, or it would lie
-// over the next tile; one drawn on a picture the size of the body's is kept.
+// reaches out of the box at that scale (a vaulter's long pole) is drawn shortened to the box's
+// edge, so it stays off the next tile and the figure keeps the size of the others.
 void BuildPicture(GameObject& box, const Prefab* prefab) {
   for (GameObject* child : box.transform().children()) Destroy(child);
-  std::vector<Layer> layers = LayersOf(prefab);
+  const std::vector<Layer> layers = LayersOf(prefab);
   auto* rect = box.GetComponent<RectTransform>();
   if (layers.empty() || !rect) return;
   const Sprite& body = *layers[0].sprite;
-  const float band0 = -body.pivot.x * body.worldWidth();
-  const float band1 = band0 + std::min(kFigureWidth, body.worldWidth());
-  std::erase_if(layers, [&](const Layer& l) {
-    const float left = l.at.x - l.sprite->pivot.x * l.sprite->worldWidth();
-    const float right = left + l.sprite->worldWidth();
-    const float inside = std::min(right, band1) - std::max(left, band0);
-    const bool overlay = l.sprite->width == body.width && l.sprite->height == body.height;
-    return !overlay && inside < 2.0f / 3.0f * l.sprite->worldWidth();
-  });
-  float x0 = band0, x1 = band1, y0 = 1e9f, y1 = -1e9f;
+  const float x0 = -body.pivot.x * body.worldWidth();
+  const float x1 = x0 + std::min(kFigureWidth, body.worldWidth());
+  float y0 = 1e9f, y1 = -1e9f;
   for (const Layer& l : layers) {
     const float bottom = l.at.y - l.sprite->pivot.y * l.sprite->worldHeight();
     y0 = std::min(y0, bottom);
@@ -98,15 +91,23 @@ void BuildPicture(GameObject& box, const Prefab* prefab) {
   }
   const float k = std::min(rect->size.x / (x1 - x0), rect->size.y / (y1 - y0));
   const Vec2 mid{(x0 + x1) / 2, (y0 + y1) / 2};
+  const float edge = rect->size.x / 2;
   for (const Layer& l : layers) {
     const Sprite& s = *l.sprite;
+    const float left = (l.at.x - s.pivot.x * s.worldWidth() - mid.x) * k;
+    const float right = left + s.worldWidth() * k;
+    // The body's picture keeps room on its right for its death: it and a layer the size of it
+    // are drawn whole.
+    const bool whole = s.width == body.width && s.height == body.height;
+    const float l0 = whole ? left : std::max(left, -edge);
+    const float l1 = whole ? right : std::min(right, edge);
+    if (l1 <= l0) continue;
     GameObject* go = Engine::Current().CreateObject(s.name);
     go->transform().SetParent(&box, false);
     auto* r = go->AddComponent<RectTransform>();
-    const float cx = l.at.x + (0.5f - s.pivot.x) * s.worldWidth();
     const float cy = l.at.y + (0.5f - s.pivot.y) * s.worldHeight();
-    r->anchoredPosition = {(cx - mid.x) * k, (cy - mid.y) * k};
-    r->size = {s.worldWidth() * k, s.worldHeight() * k};
+    r->anchoredPosition = {(l0 + l1) / 2, (cy - mid.y) * k};
+    r->size = {l1 - l0, s.worldHeight() * k};
     go->AddComponent<Image>()->sprite = &s;
   }
 }

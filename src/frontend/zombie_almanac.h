@@ -3,7 +3,8 @@
 // picture, name, hit points, speed and description. A tile's press chooses its kind; Open
 // shows the board (it starts hidden) with the first kind chosen, CloseClick hides it.
 // Each picture is put together from the kind's template: the sprite of its child "zombie" and
-// those of that child's own children (cone, crate, paper…) where the template places them.
+// those of that child's own children (cone, crate, paper…) where the template places them; one
+// that reaches out of the picture's box (the vaulter's pole) is shortened to its edge.
 // Its children are found by the fixed names bg/list, bg/picture, bg/txt_name, bg/txt_hp,
 // bg/txt_speed, bg/Barr/txt_info and bg/close; a tile's by pic, name and its own Image.
 #pragma once

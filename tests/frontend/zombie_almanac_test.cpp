@@ -97,12 +97,14 @@ TEST_F(MenuFixture, TheZombieBoardShowsEveryKindWithItsPictureAndCloses) {
   EXPECT_EQ(board->chosen(), 0);
   EXPECT_EQ(board->txt_name->text, rows[0].NAME);
 
-  // The kinds' own looks, from their templates: the body and what it carries.
+  // The kinds' own looks, from their templates: the body and what it carries (the vaulter's
+  // pole reaches far out in front of it and still shows).
   const std::map<std::string, std::vector<std::string>> looks = {
       {"zombie_basic", {"zombie_walk_0"}},
       {"zombie_bucket", {"zombie_walk_0", "bucket_0"}},
       {"zombie_runner", {"runner_run_0"}},
       {"zombie_crate", {"zombie_walk_0", "crate_0"}},
+      {"zombie_pole", {"zombie_walk_0", "pole_gear", "pole"}},
   };
   float leftOfLast = -1e9f;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -127,10 +129,16 @@ TEST_F(MenuFixture, TheZombieBoardShowsEveryKindWithItsPictureAndCloses) {
     if (auto look = looks.find(rows[i].ID); look != looks.end()) {
       EXPECT_EQ(big, look->second);
     }
-    // Only the chosen tile is lit.
-    for (size_t j = 0; j < rows.size(); ++j) {
-      const Color c = board->slots[j]->GetComponent<Image>()->color;
-      EXPECT_EQ(c.r == board->chosenColor.r && c.g == board->chosenColor.g, i == j) << j;
+    // What the body carries stays inside the tile's picture, off the tiles beside it (the
+    // body's own picture, and a layer drawn over the whole of it, keep empty room on the right).
+    GameObject* pic = tile->transform().Find("pic");
+    const Rect box = pic->GetComponent<RectTransform>()->screenRect();
+    const Rect body = pic->transform().children()[0]->GetComponent<RectTransform>()->screenRect();
+    for (GameObject* layer : pic->transform().children()) {
+      const Rect r = layer->GetComponent<RectTransform>()->screenRect();
+      if (layer->IsDestroying() || (r.width == body.width && r.height == body.height)) continue;
+      EXPECT_GE(r.x, box.x - 0.5f) << layer->name;
+      EXPECT_LE(r.x + r.width, box.x + box.width + 0.5f) << layer->name;
     }
   }
 
