@@ -380,7 +380,12 @@ void Engine::StartPass(size_t count) {
 }
 
 void Engine::UpdatePass(size_t count) {
+  constexpr size_t kAhead = 4;  // components in flight: each step waits on hardly any load
   for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) __builtin_prefetch(updating_[i + 2 * kAhead]);
+    if (i + kAhead < count) {
+      if (const Component* ahead = updating_[i + kAhead]) __builtin_prefetch(ahead->gameObject_);
+    }
     Component* c = updating_[i];
     if (!c || c->destroying_ || !c->started_) continue;
     if (c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();

@@ -42,7 +42,7 @@ T* CastComponent(Component* c);
 
 class Transform {
   // What a frame reads of most objects comes first: with the object's flags it fills the
-  // object's first cache line (GameObject is aligned to one); the rotation follows.
+  // object's first cache line (GameObject is aligned to one); the rotation starts the next.
   GameObject* parent_ = nullptr;
 
  public:
@@ -53,7 +53,7 @@ class Transform {
   // Plain writes to localPosition are not seen; move watched objects through the methods.
   uint64_t watchTag = 0;
   Vec3 localPosition;
-  Quat localRotation;
+  alignas(16) Quat localRotation;  // read whole, never split over two cache lines
   Vec3 localScale{1, 1, 1};
 
   GameObject* parent() const { return parent_; }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace lg {
@@ -52,8 +54,8 @@ struct Quat {
   }
   // Exactly (0, 0, 0, 1), bit for bit (-0 does not count).
   bool IsIdentity() const {
-    static constexpr Quat kIdentity{};
-    return std::memcmp(this, &kIdentity, sizeof(Quat)) == 0;
+    return std::bit_cast<uint32_t>(x) == 0 && std::bit_cast<uint32_t>(y) == 0 &&
+           std::bit_cast<uint32_t>(z) == 0 && std::bit_cast<uint32_t>(w) == 0x3f800000u;
   }
   // Rotates v. Most objects never turn: for them the product comes out as v + 0 to the bit
   // (zeros take the sign the full product gives them), so it is skipped.

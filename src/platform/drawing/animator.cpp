@@ -32,7 +32,17 @@ class AnimationSystem : public EngineModule {
     const float dt = Engine::Current().time().deltaTime;
     // Animators added by hooks during the pass start next frame; removed ones turn null.
     const size_t n = animators.size();
+    constexpr size_t kAhead = 4;  // animators in flight: each step waits on hardly any load
     for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAhead < n) {
+        if (const auto* far = reinterpret_cast<const char*>(animators[i + 2 * kAhead])) {
+          __builtin_prefetch(far);
+          __builtin_prefetch(far + 64);  // the step's fields fill two lines
+        }
+      }
+      if (i + kAhead < n) {
+        if (const Animator* ahead = animators[i + kAhead]) __builtin_prefetch(&ahead->gameObject());
+      }
       Animator* a = animators[i];
       if (a && a->isActiveAndEnabled()) a->Advance(dt);
     }

@@ -174,7 +174,7 @@ struct Codec<ReadOnly<T>> {
 // a no-op. A disabled animator, or one on an inactive object, stands still and keeps its state.
 // Assigning another controller starts it from its entry state with default values; the old
 // hooks are removed (at the end of the frame) without an exit call.
-class Animator : public Component {
+class alignas(64) Animator : public Component {
   LG_COMPONENT(Animator)
  public:
   static void Describe(TypeBuilder& t);
@@ -266,32 +266,35 @@ class Animator : public Component {
   template <class T>
   void IgnoreDumpOnly(T) {}
 
+  // What a step between frame changes reads comes first: with the component's own fields and
+  // the controller it fills the animator's first two cache lines.
   const AnimatorController* valuesFor_ = nullptr;
   const AnimatorController* boundFor_ = nullptr;
+  int state_ = -1;
+  int hooked_ = -1;  // the state whose hooks last got OnStateEnter
+  // The transition test: the state whose transitions on conditions alone all failed, and
+  // whether a parameter was written since.
+  int checkedState_ = -1;
+  bool valuesChanged_ = true;
+  bool reenter_ = false;
+  bool awaking_ = false;
+  double time_ = 0;  // seconds of clip time since the state was entered
+  // The clip times from the last full step on over which a step only moves the clock: its
+  // state has no hooks and no transition that waits for the clip's end, its conditions were
+  // tested and no value changed since, and the clip writes nothing (-1: no such span).
+  int quietState_ = -1;
+  double quietFrom_ = 0, quietUntil_ = 0;
+
   std::vector<float> values_;          // by parameter index; bools and triggers 0 or 1
   std::vector<Ref<StateHook>> hooks_;  // state by state
   std::vector<int> hookStart_;         // per state into hooks_, plus the end
   std::vector<Binding> bindings_;      // state by state: frames tracks, then curves
   std::vector<int> bindingStart_;      // per state into bindings_, plus the end
   std::vector<bool> constantCurves_;   // by state: no curve of it varies over time
-  int state_ = -1;
-  double time_ = 0;  // seconds of clip time since the state was entered
   // The last clip write: its state (-1: none, or write every step), and the clip times from it
   // on over which the state's sprite frames stay the same.
   int appliedState_ = -1;
   double appliedFrom_ = 0, appliedUntil_ = 0;
-  // The transition test: the state whose transitions on conditions alone all failed, and
-  // whether a parameter was written since.
-  int checkedState_ = -1;
-  bool valuesChanged_ = true;
-  // The clip times from the last full step on over which a step only moves the clock: its
-  // state has no hooks and no transition that waits for the clip's end, its conditions were
-  // tested and no value changed since, and the clip writes nothing (-1: no such span).
-  int quietState_ = -1;
-  double quietFrom_ = 0, quietUntil_ = 0;
-  int hooked_ = -1;  // the state whose hooks last got OnStateEnter
-  bool reenter_ = false;
-  bool awaking_ = false;
   mutable std::vector<int> warned_;  // parameter ids already reported
 };
 
