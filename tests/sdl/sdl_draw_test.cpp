@@ -446,3 +446,52 @@ TEST_F(SdlDraw, ALargePictureShownInPartDrawsAsTheWholeAndComesBackWholeWhenMore
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// The atlas page fills as more and more pictures are drawn over a run, though each frame draws
+// few: when full it is emptied and what is drawn is packed again, so the memory stays one
+// page's and pictures drawn together still share it (one draw call), each showing its own
+// pixels.
+TEST_F(SdlDraw, AFullAtlasPageIsEmptiedAndWhatIsDrawnSharesItAgain) {
+  // Ten pictures of 600×600 pixels at the view's 60 a unit: a page holds six.
+  const char* colours[] = {"#ff0000", "#00ff00", "#0000ff", "#ffffff", "#ff0000",
+                           "#00ff00", "#0000ff", "#ffffff", "#ff0000", "#00ff00"};
+  std::vector<SpriteRenderer*> tiles;
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = "tile" + std::to_string(i);
+    WriteFile(dir_ / ("sprites/" + name + ".svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000"><rect )"
+              R"(width="1000" height="1000" fill=")" +
+                  std::string(colours[i]) + R"("/></svg>)");
+    SpriteRenderer* r = AddSprite(name.c_str(), {-2, 0, 0});
+    r->transform().localScale = {0.2f, 0.2f, 1};  // 2×2 units on screen
+    r->color.a = 0;
+    tiles.push_back(r);
+  }
+  auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 640, 360);
+  ASSERT_TRUE(target);
+  for (SpriteRenderer* r : tiles) {  // one a frame
+    r->color.a = 1;
+    engine_.Step();
+    target->DrawFrame();
+    r->color.a = 0;
+  }
+  // The first and the last two, drawn together.
+  tiles[0]->color.a = tiles[8]->color.a = tiles[9]->color.a = 1;
+  tiles[8]->transform().localPosition = {0.5f, 0, 0};
+  tiles[9]->transform().localPosition = {3, 0, 0};
+  engine_.Step();
+  const std::string file = (dir_ / "pages.png").string();
+  ASSERT_TRUE(target->SavePng(file));
+  sdl::Image img;
+  ASSERT_TRUE(sdl::LoadImage(file, img));
+  EXPECT_EQ(target->drawCalls(), 1);
+  EXPECT_EQ(AtWorld(img, -2.5f, 0), kRed);
+  EXPECT_EQ(AtWorld(img, 1, 0), kRed);
+  EXPECT_EQ(AtWorld(img, 3.5f, 0), kGreen);
+}
+
+}  // namespace
+}  // namespace lg

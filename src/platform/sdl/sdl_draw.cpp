@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -29,6 +30,16 @@ int SvgsRasterised() { return gSvgsRasterised; }
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer)
     : renderer_(renderer), atlas_(renderer), text_(renderer, atlas_) {
+  // The page fills as a stage's course draws more and more pictures (every frame of every
+  // zombie it meets) though a frame draws few of them: when full, it is emptied (once a
+  // frame, after drawing what the frame has queued on it) and what is drawn is packed again.
+  atlas_.SetWhenFull([this] {
+    if (repackedThisFrame_) return false;
+    repackedThisFrame_ = true;
+    Flush();
+    RepackPages();
+    return true;
+  });
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   vertices_.reserve(4096);
@@ -313,7 +324,7 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown) {
     if (!KeepBands(rgba, held, e, path) && !KeepPart(rgba, held, e, path)) e.blank = true;
   } else {
     // The software renderer packs too, so that its frames read the textures a GPU's do.
-    e.packed = atlas_.Pack(rgba, e.image) || PackColumns(rgba, e);
+    e.packed = PackInked(rgba, e) || atlas_.Pack(rgba, e.image) || PackColumns(rgba, e);
     if (!e.packed && !(!e.opaque && KeepBands(rgba, held, e, path))) {
       e.image.texture = MakeTexture(rgba, path);
     }
@@ -321,34 +332,62 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown) {
   SDL_FreeSurface(rgba);
 }
 
+bool FrameDrawer::PackInked(SDL_Surface* rgba, SpriteTex& e) {
+  int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return false;
+  // A see-through margin, so that filtering at the part's edges reads what it would read in
+  // the whole picture.
+  const SDL_Rect part = PartPixels({static_cast<float>(x0) / static_cast<float>(rgba->w),
+                                    static_cast<float>(y0) / static_cast<float>(rgba->h),
+                                    static_cast<float>(x1 + 1) / static_cast<float>(rgba->w),
+                                    static_cast<float>(y1 + 1) / static_cast<float>(rgba->h)},
+                                   rgba->w, rgba->h, kHeldMargin);
+  // Not worth a piece for less than a tenth.
+  if (static_cast<int64_t>(part.w) * part.h * 10 > static_cast<int64_t>(rgba->w) * rgba->h * 9) {
+    return false;
+  }
+  AtlasImage image;
+  if (!atlas_.Pack(rgba, image, &part)) return false;
+  e.pieces.push_back({part, part, image});
+  e.image = image;
+  return true;
+}
+
 bool FrameDrawer::PackColumns(SDL_Surface* rgba, SpriteTex& e) {
   constexpr int kColumn = 2000, kSeam = 2;  // a column's pixels, and its margin on each side
   if (rgba->h > Atlas::kStrip || rgba->w > 4 * kColumn) return false;
   const int n = (rgba->w + kColumn - 1) / kColumn, step = (rgba->w + n - 1) / n;
-  for (int x0 = 0; x0 < rgba->w; x0 += step) {
-    const int x1 = std::min(rgba->w, x0 + step);
-    const int h0 = std::max(0, x0 - kSeam), h1 = std::min(rgba->w, x1 + kSeam);
-    Piece piece{{x0, 0, x1 - x0, rgba->h}, {h0, 0, h1 - h0, rgba->h}, {}};
-    // Copied, not blitted: a blit would blend the picture's alpha onto the empty part.
-    SDL_Surface* part =
-        SDL_CreateRGBSurfaceWithFormat(0, piece.held.w, rgba->h, 32, Atlas::kPageFormat);
-    for (int y = 0; part && y < rgba->h; ++y) {
-      std::memcpy(static_cast<Uint8*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
-                  static_cast<const Uint8*>(rgba->pixels) +
-                      static_cast<ptrdiff_t>(y) * rgba->pitch +
-                      static_cast<ptrdiff_t>(piece.held.x) * 4,
-                  static_cast<size_t>(piece.held.w) * 4);
+  // Packed again from the first column when the page was emptied on the way.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const uint64_t generation = atlas_.generation();
+    e.pieces.clear();
+    bool packed = true;
+    for (int x0 = 0; x0 < rgba->w && packed; x0 += step) {
+      const int x1 = std::min(rgba->w, x0 + step);
+      const int h0 = std::max(0, x0 - kSeam), h1 = std::min(rgba->w, x1 + kSeam);
+      Piece piece{{x0, 0, x1 - x0, rgba->h}, {h0, 0, h1 - h0, rgba->h}, {}};
+      packed = atlas_.Pack(rgba, piece.image, &piece.held);
+      if (packed) e.pieces.push_back(piece);
     }
-    const bool packed = part && atlas_.Pack(part, piece.image);
-    SDL_FreeSurface(part);
-    if (!packed) {
-      e.pieces.clear();  // what went onto the pages stays there unused
-      return false;
+    if (!packed) break;  // what went onto the pages stays there unused
+    if (atlas_.generation() == generation) {
+      e.image = e.pieces.front().image;
+      return true;
     }
-    e.pieces.push_back(piece);
   }
-  e.image = e.pieces.front().image;
-  return true;
+  e.pieces.clear();
+  return false;
 }
 
 bool FrameDrawer::KeepBands(SDL_Surface* rgba, const SDL_Rect& held, SpriteTex& e,
@@ -833,9 +872,24 @@ void FrameDrawer::DrawTextMesh(const Camera& cam, const TextRenderer& t) {
   }
 }
 
+void FrameDrawer::RepackPages() {
+  for (SpriteTex* e : entries_) {
+    if (!e->packed) continue;
+    e->image = {};
+    e->pieces.clear();
+    e->packed = false;
+    e->released = true;
+  }
+  text_.ForgetPaged();
+  atlas_.Reset();
+}
+
 void FrameDrawer::Draw() {
   SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
   ++frame_;
+  // A frame that needed a second page (more than one page's pictures at once) gives it back.
+  if (atlas_.pages() > 1) RepackPages();
+  repackedThisFrame_ = false;
   const Camera* cam = Camera::main();
   SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);

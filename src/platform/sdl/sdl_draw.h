@@ -135,6 +135,9 @@ class FrameDrawer {
   // filtering at its edges reads as it would in the whole picture; empty when too little would
   // be saved. `rgba` is in the pages' byte order.
   static std::vector<Band> InkedBands(SDL_Surface* rgba);
+  // A picture that fits a page, only its inked part (a zombie's frame is mostly air) and a
+  // see-through margin; false when that saves little or does not fit.
+  bool PackInked(SDL_Surface* rgba, SpriteTex& e);
   // A strip wider than a page, in columns that each share a page; false when one does not fit.
   bool PackColumns(SDL_Surface* rgba, SpriteTex& e);
   // A large picture's inked bands in one texture of their own, `rgba` holding its pixels
@@ -147,6 +150,13 @@ class FrameDrawer {
   void LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown);
   // Frees the own textures of large pictures last used before frame `before`.
   void ReleaseLarge(uint64_t before);
+  // LayoutText's one pass; the atlas pages may be emptied on the way.
+  const std::vector<TextPiece>& LayoutOnce(std::string_view text, const TextStyle& base,
+                                           float scale, TextCache::Align align, float& width,
+                                           float& height, bool rich);
+  // Empties the atlas pages: the pictures and glyphs on them are packed again when drawn.
+  void RepackPages();
+  bool repackedThisFrame_ = false;
   uint64_t frame_ = 1;
   // Whether this sprite hides the whole screen under an opaque picture, so that nothing
   // drawn before it shows (and need not be loaded).

@@ -60,6 +60,18 @@ void FrameDrawer::AddSegment(std::string_view segment, int px, int style, SDL_Co
 const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutText(
     std::string_view text, const TextStyle& base, float scale, TextCache::Align align, float& width,
     float& height, bool rich) {
+  // Laid out again when the atlas pages were emptied on the way (the glyphs laid out before
+  // went with them).
+  const uint64_t generation = atlas_.generation();
+  const auto& pieces = LayoutOnce(text, base, scale, align, width, height, rich);
+  return atlas_.generation() == generation
+             ? pieces
+             : LayoutOnce(text, base, scale, align, width, height, rich);
+}
+
+const std::vector<FrameDrawer::TextPiece>& FrameDrawer::LayoutOnce(
+    std::string_view text, const TextStyle& base, float scale, TextCache::Align align, float& width,
+    float& height, bool rich) {
   pieces_.clear();
   lines_.clear();
   pieceAscent_.clear();

@@ -103,6 +103,12 @@ TextCache::~TextCache() {
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
+void TextCache::ForgetPaged() {
+  for (auto it = glyphs_.begin(); it != glyphs_.end();) {
+    it = atlas_.owns(it->second.image.texture) ? glyphs_.erase(it) : std::next(it);
+  }
+}
+
 TTF_Font* TextCache::Font(int pixelSize, int style) {
   if (!font_ || !TTF_WasInit()) return nullptr;
   int key = pixelSize * 4 + (style & 3);
@@ -164,7 +170,7 @@ const Glyph* TextCache::GlyphFor(char32_t ch, int pixelSize, int style) {
           TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(ch), {255, 255, 255, 255})) {
     g.width = s->w;
     g.height = s->h;
-    if (!Inked(s)) {
+    if (measureOnly_ || !Inked(s)) {
       // A space: it moves the pen and draws nothing.
     } else if (!atlas_.Pack(s, g.image)) {
       // Too large for a page (a giant size): a texture of its own.

@@ -59,6 +59,11 @@ class TextCache {
     return kerning_ ? kerning_->Adjust(first, second, ClampSize(pixelSize)) : 0;
   }
   static int ClampSize(int pixelSize);
+  // Glyphs are measured but not kept as pictures (a cache that only lays out text).
+  void SetMeasureOnly() { measureOnly_ = true; }
+  // Forgets the glyphs on the atlas pages (before the pages are emptied): they are drawn again
+  // when next asked for.
+  void ForgetPaged();
 
   // The font's bytes from the asset folders; nullopt, with one log line a run, when missing.
   static std::optional<std::string> LoadFont();
@@ -75,6 +80,7 @@ class TextCache {
   std::optional<Kerning> kerning_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<int, TTF_Font*> fonts_;
+  bool measureOnly_ = false;
 };
 
 // The next character of UTF-8 text from `at`, moving `at` past it; U+FFFD for a malformed byte.

@@ -17,7 +17,10 @@ namespace {
 class DrawerMetrics : public TextMetrics {
  public:
   DrawerMetrics(SDL_Surface* surface, SDL_Renderer* renderer)
-      : surface_(surface), renderer_(renderer), drawer_(renderer) {}
+      : surface_(surface), renderer_(renderer), drawer_(renderer) {
+    // Sizes only: its glyphs' pictures would take an atlas page of their own.
+    drawer_.text().SetMeasureOnly();
+  }
   ~DrawerMetrics() override {
     if (TextMetrics::Current() == this) TextMetrics::SetCurrent(nullptr);
   }
