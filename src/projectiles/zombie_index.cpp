@@ -131,7 +131,11 @@ void ZombieIndex::Refresh(Row& r, const RowList& list) {
   const int row = static_cast<int>(&r - rows_);
   const uint32_t n = static_cast<uint32_t>(list.size());
   const HandleTable objects;
+  constexpr uint32_t kAhead = 4;  // zombies in flight: the read waits on hardly any load
   for (uint32_t li = 0; li < n; ++li) {
+    if (li + kAhead < n) {
+      if (GameObject* ahead = list[li + kAhead].get(objects)) __builtin_prefetch(ahead);
+    }
     GameObject* go = list[li].get(objects);
     if (!go) {
       r.xs[li] = kEmpty;
@@ -153,13 +157,18 @@ void ZombieIndex::Refresh(Row& r, const RowList& list) {
   r.dirty.clear();
   std::fill(r.queued.begin(), r.queued.end(), 0);
   auto& o = r.order;
+  bool moved = false;
   for (size_t i = 1; i < o.size(); ++i) {
     const uint32_t v = o[i];
     size_t j = i;
     for (; j > 0 && Less(r.xs, v, o[j - 1]); --j) o[j] = o[j - 1];
     o[j] = v;
+    moved |= j != i;
   }
-  for (uint32_t p = 0; p < n; ++p) r.rank[o[p]] = p;
+  // Walkers of one pace keep their order: the places are still right then.
+  if (moved) {
+    for (uint32_t p = 0; p < n; ++p) r.rank[o[p]] = p;
+  }
 }
 
 void ZombieIndex::Place(Row& r, uint32_t li) {
