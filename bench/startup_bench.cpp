@@ -4,9 +4,8 @@
 //    (to main), set-up before the window, the window, the renderer (GL context), and the rest
 //    to the present (scene, assets, first draw), of which pictures (SDL_image), fonts,
 //    textures (made and filled) and the sound device.
-//  - Window/peak_memory: the window's peak resident memory on the loading screen (5 s, the
-//    bar filled) and on stages of each lawn with their card dialog (8 s), in the default window
-//    and at full HD.
+//  - Window/peak_memory/FRAME/SIZE: the window's peak resident memory up to each frame a
+//    player sees (see kPeakFrames), at each screen size.
 //  - Headless/start: a headless run of one step, without and with a screenshot.
 // Needs a display for the window (xvfb-run counts). LAWNGUARD_BENCH_BINARY=PATH measures
 // another build; LAWNGUARD_BENCH_RUNS=N repeats each run N times (default 9).
@@ -141,36 +140,63 @@ void WindowFirstPresent(benchmark::State& state) {
   for (auto& [k, v] : ms) state.counters[k] = Median(v);
 }
 
-// The loading screen for 5 s, or a stage with its card dialog for 8 s (night and day lawns,
-// the crowded block finales), in the default window or a larger one (full HD takes the
-// pictures made for 1080 pixels high).
-struct PeakCase {
-  const char* scene;  // null: the loading screen
-  const char* size;   // null: the default window
+// The window's peak resident memory up to a frame a player sees: the loading screen, the
+// menu, the map and the almanac board (reached by taps, as a player would), a stage's card
+// dialog, and the last wave of the heaviest stages (a block finale by day, the long night and
+// the final stage), played to their end by the scripted player (which fast-forwards a window:
+// four steps a drawn frame), the win and its award included. Each at the screen sizes
+// LAWNGUARD_BENCH_SIZES lists (default 1280x720,1920x1080: full HD takes the pictures made for
+// 1080 pixels high); LAWNGUARD_BENCH_PEAK_RUNS=N runs each N times (default 3).
+struct PeakFrame {
+  const char* name;
+  const char* script;  // taps, or null
+  std::vector<std::string> args;
 };
-constexpr PeakCase kPeakCases[] = {
-    {nullptr, nullptr},      {"Stage6", nullptr},    {"NightStage", nullptr},
-    {"Stage8", nullptr},     {"Stage12", nullptr},   {"Stage18", nullptr},
-    {"Stage24", nullptr},    {nullptr, "1920x1080"}, {"Stage6", "1920x1080"},
-    {"Stage8", "1920x1080"},
+constexpr const char* kToMenu =
+    "7 press-ui LoadingLayer/Canvas/btn_start\n7.5 press-ui Canvas/Notice/panel/btn_ok\n";
+const std::vector<PeakFrame> kPeakFrames = {
+    {"loading", nullptr, {"--until", "5"}},
+    {"menu", kToMenu, {"--until", "7.8"}},
+    {"map", "8 press-ui Canvas/btn_adventure\n", {"--until", "9"}},
+    {"almanac",
+     "8 press-ui Canvas/btn_adventure\n9 press-ui Canvas/btn_almanac\n",
+     {"--until", "10"}},
+    {"card_dialog", nullptr, {"--scene", "Stage12", "--until", "8"}},
+    {"last_wave_Stage12", nullptr, {"--scene", "Stage12", "--autoplay", "--seed", "1"}},
+    {"last_wave_Stage18", nullptr, {"--scene", "Stage18", "--autoplay", "--seed", "1"}},
+    {"last_wave_Stage24", nullptr, {"--scene", "Stage24", "--autoplay", "--seed", "1"}},
 };
 
-void WindowPeakMemory(benchmark::State& state) {
+std::vector<std::string> PeakSizes() {
+  std::vector<std::string> out;
+  const std::string list = Env("LAWNGUARD_BENCH_SIZES", "1280x720,1920x1080");
+  for (size_t at = 0; at < list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    if (comma > at) out.push_back(list.substr(at, comma - at));
+    at = comma + 1;
+  }
+  return out;
+}
+
+void WindowPeakMemory(benchmark::State& state, const PeakFrame& f, const std::string& size) {
   if (!HaveDisplay(state)) return;
-  const PeakCase& c = kPeakCases[static_cast<size_t>(state.range(0))];
-  std::vector<std::string> args = {"--until", "5"};
-  if (c.scene) args = {"--scene", c.scene, "--until", "8"};
-  if (c.size) args.insert(args.end(), {"--size", c.size});
+  std::vector<std::string> args = f.args;
+  if (f.script) {
+    const fs::path script = WorkDir() / (std::string(f.name) + ".txt");
+    // The map and the almanac are reached through the menu.
+    std::ofstream(script) << (std::string(f.name) == "menu" ? "" : kToMenu) << f.script;
+    args.insert(args.end(), {"--input", script.string()});
+  }
+  args.insert(args.end(), {"--size", size});
+  const int runs = std::max(1, std::atoi(Env("LAWNGUARD_BENCH_PEAK_RUNS", "3").c_str()));
   std::vector<double> mb;
   for (auto _ : state) {
-    for (int i = 0; i < Runs(); ++i) {
+    for (int i = 0; i < runs; ++i) {
       const Result r = Run(args);
       if (!r.ok) return state.SkipWithError("the window did not run");
       mb.push_back(r.peakMb);
     }
   }
-  state.SetLabel((c.scene ? std::string(c.scene) + " card dialog" : std::string("loading screen")) +
-                 (c.size ? std::string(" at ") + c.size : std::string()));
   state.counters["peak_mb"] = Median(mb);
 }
 
@@ -197,11 +223,18 @@ BENCHMARK(WindowFirstPresent)
     ->Name("Window/first_present")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowPeakMemory)
-    ->Name("Window/peak_memory")
-    ->DenseRange(0, std::size(kPeakCases) - 1)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+const int kPeakRegistered = [] {
+  for (const std::string& size : PeakSizes()) {
+    for (const PeakFrame& f : kPeakFrames) {
+      benchmark::RegisterBenchmark(
+          ("Window/peak_memory/" + std::string(f.name) + "/" + size).c_str(), WindowPeakMemory, f,
+          size)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return 0;
+}();
 BENCHMARK(HeadlessStart)
     ->Name("Headless/start")
     ->Arg(0)
