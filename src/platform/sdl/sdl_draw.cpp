@@ -311,8 +311,8 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown) {
   // for taller screens, the street beyond a narrow one), read from the build's picture
   // without ever holding the whole.
   const Span whole;
-  const bool part =
-      large && !e.wholeFromNowOn && (shown.u0 > 0 || shown.v0 > 0 || shown.u1 < 1 || shown.v1 < 1);
+  const bool part = large && !e.wholeFromNowOn && shown.u0 < shown.u1 && shown.v0 < shown.v1 &&
+                    (shown.u0 > 0 || shown.v0 > 0 || shown.u1 < 1 || shown.v1 < 1);
   e.span = part ? shown : whole;
   SDL_Rect held{};
   SDL_Surface* rgba = LoadSpriteSurface(s, part ? &shown : nullptr, held, e.width, e.height);
@@ -452,7 +452,7 @@ FrameDrawer::Span FrameDrawer::OnScreen(const SDL_FPoint corners[4], const SDL_F
   kv0 = std::max(kv0, 0.0f);
   ku1 = std::min(ku1, 1.0f);
   kv1 = std::min(kv1, 1.0f);
-  if (ku0 >= ku1 || kv0 >= kv1) return all;  // off screen: nothing to save by a part
+  if (ku0 >= ku1 || kv0 >= kv1) return {0, 0, 0, 0};  // off screen
   const float ua = ul + ku0 * (ur - ul), ub = ul + ku1 * (ur - ul);
   const float va = vt + kv0 * (vb - vt), vb2 = vt + kv1 * (vb - vt);
   return {std::clamp(std::min(ua, ub), 0.0f, 1.0f), std::clamp(std::min(va, vb2), 0.0f, 1.0f),
@@ -475,7 +475,7 @@ FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s, const Span&
     s.texture = e;
   } else if (e->released) {
     LoadEntry(s, *e, shown);
-  } else if (e->cropped && !e->span.Contains(shown)) {
+  } else if (e->cropped && shown.u0 < shown.u1 && !e->span.Contains(shown)) {
     // Shown further than the part held (a moved camera, a resized window): whole from now on.
     if (e->image.texture) SDL_DestroyTexture(e->image.texture);
     e->wholeFromNowOn = true;
@@ -488,7 +488,10 @@ FrameDrawer::SpriteImage FrameDrawer::SpriteTexture(const Sprite& s, const Span&
 
 void FrameDrawer::Picture(const Sprite& s, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                           SDL_Color c) {
-  const SpriteImage img = SpriteTexture(s, OnScreen(corners, uv));
+  const Span shown = OnScreen(corners, uv);
+  // A large picture off screen (a map page beside the one shown) is not even loaded.
+  if (shown.u0 >= shown.u1 && LoadsLarge(s)) return;
+  const SpriteImage img = SpriteTexture(s, shown);
   const auto* e = static_cast<const SpriteTex*>(s.texture);
   if (e->blank) return;
   if (e->pieces.empty() || img.texture != e->image.texture) {

@@ -127,7 +127,8 @@ class FrameDrawer {
     bool cropped = false, wholeFromNowOn = false;
     bool blank = false;  // nothing of what it holds shows: drawn as nothing
   };
-  // The part of the sprite that a quad (screen corners, sprite coordinates) shows on screen.
+  // The part of the sprite that a quad (screen corners, sprite coordinates) shows on screen;
+  // empty (u0 = u1) when none of it does.
   Span OnScreen(const SDL_FPoint corners[4], const SDL_FPoint uv[4]) const;
   // Whether the sprite's picture is too large for the atlas pages, from its size alone.
   bool LoadsLarge(const Sprite& s);
