@@ -179,3 +179,59 @@ TEST_F(BuiltRaster, AnyPartOfABuiltPictureDecodesAsTheWholeReadsThere) {
 
 }  // namespace
 }  // namespace lg
+
+namespace lg {
+namespace {
+
+// A large picture the build made is read a row at a time, only as far as the screen shows it
+// and only its inked bands: it draws where the whole picture would, with what lies under its
+// see-through middle showing, and moved so that more of it shows it comes back whole.
+TEST_F(BuiltRaster, ALargeBuiltPictureShownInPartDrawsAsTheWhole) {
+  // 20×20 units: red above, blue below, clear between (2400 pixels at 120 a unit).
+  WriteFile(dir_ / "big/sprites/tall.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000">)"
+            R"(<rect width="2000" height="500" fill="#ff0000"/>)"
+            R"(<rect y="1500" width="2000" height="500" fill="#0000ff"/></svg>)");
+  WriteFile(dir_ / "big/sprites/under.svg", SolidSvg("#00ff00"));
+  std::string out;
+  ASSERT_EQ(Raster("big", out), 0) << out;
+  AssetDatabase::Instance().SetFolders(
+      {LAWNGUARD_GENERATED_ASSETS, dir_ / "big", dir_ / "big_built"});
+  Engine engine;
+  Screen::SetSize(1280, 720);  // 120 pixels a unit, a density the build makes
+  GameObject* cam = engine.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform().localPosition = {0, 0, -10};
+  cam->AddComponent<Camera>()->orthographicSize = 3;
+  GameObject* under = engine.CreateObject("under");
+  under->transform().localScale = {12, 7, 1};
+  under->AddComponent<SpriteRenderer>()->sprite = Sprite::Load("under");
+  GameObject* tall = engine.CreateObject("tall");
+  tall->transform().localPosition = {0, -8, 0};  // y -18 to 2: its red band from 2 down to -3
+  auto* r = tall->AddComponent<SpriteRenderer>();
+  r->sprite = Sprite::Load("tall");
+  r->sortingOrder = 1;
+  auto target = sdl::DrawTarget::Create(sdl::DrawTarget::Kind::Software, 1280, 720);
+  ASSERT_TRUE(target);
+  const std::string file = (dir_ / "tall.png").string();
+  auto at = [&](float y) {
+    sdl::Image img;
+    EXPECT_TRUE(sdl::LoadImage(file, img));
+    return img.At(640, static_cast<int>(360 - y * 120));
+  };
+  const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  engine.Step();
+  ASSERT_TRUE(target->SavePng(file));
+  EXPECT_EQ(at(2.5f), green);
+  EXPECT_EQ(at(0), red);
+  EXPECT_EQ(at(-2.9f), red);
+  tall->transform().localPosition = {0, 5, 0};  // y -5 to 15: clear down to 0, blue below
+  engine.Step();
+  ASSERT_TRUE(target->SavePng(file));
+  EXPECT_EQ(at(1.5f), green);
+  EXPECT_EQ(at(-0.5f), blue);
+  EXPECT_EQ(at(-2.9f), blue);
+}
+
+}  // namespace
+}  // namespace lg

@@ -1,6 +1,7 @@
 #include "platform/drawing/qoi.h"
 
 #include <cstring>
+#include <vector>
 
 namespace lg {
 
@@ -23,6 +24,13 @@ bool QoiSize(std::string_view bytes, int& width, int& height) {
 }
 
 bool DecodeQoi(std::string_view bytes, int x, int y, int w, int h, uint8_t* out, size_t pitch) {
+  return DecodeQoiRows(bytes, x, y, w, h, [&](int row, const uint8_t* px) {
+    std::memcpy(out + static_cast<size_t>(row) * pitch, px, static_cast<size_t>(w) * 4);
+  });
+}
+
+bool DecodeQoiRows(std::string_view bytes, int x, int y, int w, int h,
+                   const std::function<void(int, const uint8_t*)>& rowOut) {
   int width = 0, height = 0;
   if (!QoiSize(bytes, width, height) || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width ||
       y + h > height) {
@@ -34,10 +42,11 @@ bool DecodeQoi(std::string_view bytes, int x, int y, int w, int h, uint8_t* out,
   unsigned char seen[64][4] = {};
   unsigned char px[4] = {0, 0, 0, 255};
   int run = 0;
+  std::vector<uint8_t> line(static_cast<size_t>(w) * 4);
   // Every pixel up to the rectangle's last row is decoded (each depends on the ones before);
   // only the rectangle's are kept.
   for (int row = 0; row < y + h; ++row) {
-    uint8_t* dst = row >= y ? out + static_cast<size_t>(row - y) * pitch : nullptr;
+    uint8_t* dst = row >= y ? line.data() : nullptr;
     for (int col = 0; col < width; ++col) {
       if (run > 0) {
         --run;
@@ -73,6 +82,7 @@ bool DecodeQoi(std::string_view bytes, int x, int y, int w, int h, uint8_t* out,
       if (dst && col >= x && col < x + w)
         std::memcpy(dst + static_cast<size_t>(col - x) * 4, px, 4);
     }
+    if (dst) rowOut(row - y, dst);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace lg {
@@ -15,5 +16,9 @@ bool QoiSize(std::string_view bytes, int& width, int& height);
 // The pixels of the rectangle at (x, y), w × h, as RGBA rows `pitch` bytes apart from `out`.
 // False when the bytes are no QOI picture, end early, or the rectangle is not inside it.
 bool DecodeQoi(std::string_view bytes, int x, int y, int w, int h, uint8_t* out, size_t pitch);
+// The same rectangle a row at a time: `row(y, pixels)` gets row y (from the rectangle's top)
+// as w RGBA pixels, valid during the call; nothing holds more than a row.
+bool DecodeQoiRows(std::string_view bytes, int x, int y, int w, int h,
+                   const std::function<void(int, const uint8_t*)>& row);
 
 }  // namespace lg

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/drawing/camera.h"
@@ -123,12 +124,16 @@ SDL_Surface* CopyPart(SDL_Surface* rgba, const SDL_Rect& r) {
 
 }  // namespace
 
-SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, float density, RasterPixels px,
-                                          const Span* part, SDL_Rect& held, int& width,
-                                          int& height) {
+std::optional<std::string> FrameDrawer::BuiltRasterBytes(const Sprite& s, int& width, int& height) {
+  std::string ext = s.file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (s.missing || ext != ".svg" || s.width <= 0 || s.height <= 0) return std::nullopt;
+  const float density = RasterDensity();
+  const RasterPixels px = RasterSize(s.width, s.height, s.pixelsPerUnit, density);
   const auto built = std::find_if(kRasterDensities.begin(), kRasterDensities.end(),
                                   [&](int d) { return std::fabs(density - d) < 0.01f; });
-  if (built == kRasterDensities.end()) return nullptr;
+  if (built == kRasterDensities.end()) return std::nullopt;
   // The build's picture, unless the SVG comes from a folder laid over the one holding it (a
   // test's or a designer's own SVG of that name): then it is the SVG's turn.
   const std::filesystem::path svgFolder = s.file.parent_path().parent_path();
@@ -138,28 +143,101 @@ SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, float density, Raster
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(*it / rel, ec)) {
-      const auto bytes = AssetDatabase::ReadFile(*it / rel);
+      auto bytes = AssetDatabase::ReadFile(*it / rel);
       // The rasteriser may give the picture a pixel more than asked for; made for another
       // size, the SVG says what is right.
       if (!bytes || !QoiSize(*bytes, width, height) || std::abs(width - px.width) > 1 ||
           std::abs(height - px.height) > 1) {
-        return nullptr;
+        return std::nullopt;
       }
-      held = part ? PartPixels(*part, width, height, kHeldMargin) : SDL_Rect{0, 0, width, height};
-      if (held.w <= 0 || held.h <= 0) held = {0, 0, width, height};
-      SDL_Surface* surface =
-          SDL_CreateRGBSurfaceWithFormat(0, held.w, held.h, 32, Atlas::kPageFormat);
-      if (surface &&
-          !DecodeQoi(*bytes, held.x, held.y, held.w, held.h, static_cast<uint8_t*>(surface->pixels),
-                     static_cast<size_t>(surface->pitch))) {
-        SDL_FreeSurface(surface);
-        surface = nullptr;
-      }
-      return surface;
+      return bytes;
     }
     if (*it == svgFolder) break;
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+SDL_Surface* FrameDrawer::LoadBuiltRaster(const Sprite& s, const Span* part, SDL_Rect& held,
+                                          int& width, int& height) {
+  const auto bytes = BuiltRasterBytes(s, width, height);
+  if (!bytes) return nullptr;
+  held = part ? PartPixels(*part, width, height, kHeldMargin) : SDL_Rect{0, 0, width, height};
+  if (held.w <= 0 || held.h <= 0) held = {0, 0, width, height};
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, held.w, held.h, 32, Atlas::kPageFormat);
+  if (surface &&
+      !DecodeQoi(*bytes, held.x, held.y, held.w, held.h, static_cast<uint8_t*>(surface->pixels),
+                 static_cast<size_t>(surface->pitch))) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  return surface;
+}
+
+bool FrameDrawer::StreamLarge(const Sprite& s, const Span* part, SpriteTex& e) {
+  int width = 0, height = 0;
+  const auto bytes = BuiltRasterBytes(s, width, height);
+  if (!bytes) return false;
+  SDL_Rect held =
+      part ? PartPixels(*part, width, height, kHeldMargin) : SDL_Rect{0, 0, width, height};
+  if (held.w <= 0 || held.h <= 0) held = {0, 0, width, height};
+  // First a look at every row (inked? opaque inside?), then the rows kept go into the texture
+  // a strip at a time: neither the picture nor its part is ever held whole outside the GPU.
+  std::vector<uint8_t> inked(static_cast<size_t>(held.h), 0);
+  bool opaque = held.w >= 3 && held.h >= 3;
+  if (!DecodeQoiRows(*bytes, held.x, held.y, held.w, held.h, [&](int y, const uint8_t* px) {
+        for (int x = 0; x < held.w; ++x) {
+          const uint8_t a = px[x * 4 + 3];
+          if (a != 0) inked[static_cast<size_t>(y)] = 1;
+          if (a != 255 && y > 0 && y + 1 < held.h && x > 0 && x + 1 < held.w) opaque = false;
+        }
+      })) {
+    return false;
+  }
+  e.width = width;
+  e.height = height;
+  e.opaque = opaque;
+  e.cropped = held.w < width || held.h < height;
+  std::vector<Band> bands = opaque ? std::vector<Band>{} : InkedBands(inked);
+  if (bands.empty()) {
+    if (std::find(inked.begin(), inked.end(), 1) == inked.end()) {
+      e.blank = true;
+      return true;
+    }
+    bands.push_back({0, held.h, 0});
+  }
+  const int rows = bands.back().at + bands.back().y1 - bands.back().y0;
+  const std::string& path = s.file.string();
+  SDL_Texture* tex = MakeTexture(held.w, rows, path);
+  if (!tex) return true;
+  constexpr int kStripRows = 64;
+  std::vector<uint8_t> strip(static_cast<size_t>(held.w) * 4 * kStripRows);
+  int stripFirst = 0, stripRows = 0;  // texture rows in the strip
+  auto flush = [&] {
+    if (stripRows == 0) return;
+    const SDL_Rect at{0, stripFirst, held.w, stripRows};
+    SDL_UpdateTexture(tex, &at, strip.data(), held.w * 4);
+    stripFirst += stripRows;
+    stripRows = 0;
+  };
+  size_t band = 0;
+  DecodeQoiRows(*bytes, held.x, held.y, held.w, held.h, [&](int y, const uint8_t* px) {
+    while (band < bands.size() && y >= bands[band].y1) ++band;
+    if (band == bands.size() || y < bands[band].y0) return;
+    std::memcpy(strip.data() + static_cast<size_t>(stripRows) * held.w * 4, px,
+                static_cast<size_t>(held.w) * 4);
+    if (++stripRows == kStripRows) flush();
+  });
+  flush();
+  e.image = {tex, {0, 0, 1, 1}};
+  const bool whole = !e.cropped && bands.size() == 1 && rows == held.h;
+  if (whole) return true;
+  const float th = static_cast<float>(rows);
+  for (const Band& b : bands) {
+    const SDL_Rect r{held.x, held.y + b.y0, held.w, b.y1 - b.y0};
+    e.pieces.push_back(
+        {r, r, {tex, {0, static_cast<float>(b.at) / th, 1, static_cast<float>(r.h) / th}}});
+  }
+  return true;
 }
 
 SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s, const Span* part, SDL_Rect& held,
@@ -173,7 +251,7 @@ SDL_Surface* FrameDrawer::LoadSpriteSurface(const Sprite& s, const Span* part, S
   if (svg) {
     const float density = RasterDensity();
     px = RasterSize(s.width, s.height, s.pixelsPerUnit, density);
-    if (SDL_Surface* built = LoadBuiltRaster(s, density, px, part, held, width, height)) {
+    if (SDL_Surface* built = LoadBuiltRaster(s, part, held, width, height)) {
       return built;
     }
   }
@@ -251,25 +329,31 @@ bool InsideOpaque(SDL_Surface* rgba) {
 
 }  // namespace
 
-std::vector<FrameDrawer::Band> FrameDrawer::InkedBands(SDL_Surface* rgba) {
+std::vector<uint8_t> FrameDrawer::InkedRows(SDL_Surface* rgba) {
+  std::vector<uint8_t> inked(static_cast<size_t>(rgba->h), 0);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* px =
+        static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w && !inked[static_cast<size_t>(y)]; ++x) {
+      inked[static_cast<size_t>(y)] = px[x * 4 + 3] != 0;
+    }
+  }
+  return inked;
+}
+
+std::vector<FrameDrawer::Band> FrameDrawer::InkedBands(const std::vector<uint8_t>& inkedRows) {
   constexpr int kMargin = 2, kGap = 16;  // rows; shorter see-through runs stay
+  const int h = static_cast<int>(inkedRows.size());
   std::vector<Band> bands;
   int kept = 0;
-  for (int y = 0; y < rgba->h;) {
-    auto inked = [&](int row) {
-      const auto* px =
-          static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x) {
-        if (px[x * 4 + 3] != 0) return true;
-      }
-      return false;
-    };
-    while (y < rgba->h && !inked(y)) ++y;
-    if (y == rgba->h) break;
+  auto inked = [&](int row) { return inkedRows[static_cast<size_t>(row)] != 0; };
+  for (int y = 0; y < h;) {
+    while (y < h && !inked(y)) ++y;
+    if (y == h) break;
     int end = y + 1, clear = 0;
-    for (; end < rgba->h && clear < kGap; ++end) clear = inked(end) ? 0 : clear + 1;
+    for (; end < h && clear < kGap; ++end) clear = inked(end) ? 0 : clear + 1;
     end -= clear;
-    const int y0 = std::max(0, y - kMargin), y1 = std::min(rgba->h, end + kMargin);
+    const int y0 = std::max(0, y - kMargin), y1 = std::min(h, end + kMargin);
     if (!bands.empty() && y0 <= bands.back().y1) {
       kept += y1 - bands.back().y1;
       bands.back().y1 = y1;
@@ -279,7 +363,7 @@ std::vector<FrameDrawer::Band> FrameDrawer::InkedBands(SDL_Surface* rgba) {
     }
     y = end;
   }
-  if (bands.empty() || kept * 5 > rgba->h * 4) bands.clear();
+  if (bands.empty() || kept * 5 > h * 4) bands.clear();
   return bands;
 }
 
@@ -314,6 +398,7 @@ void FrameDrawer::LoadEntry(const Sprite& s, SpriteTex& e, const Span& shown) {
   const bool part = large && !e.wholeFromNowOn && shown.u0 < shown.u1 && shown.v0 < shown.v1 &&
                     (shown.u0 > 0 || shown.v0 > 0 || shown.u1 < 1 || shown.v1 < 1);
   e.span = part ? shown : whole;
+  if (large && StreamLarge(s, part ? &shown : nullptr, e)) return;
   SDL_Rect held{};
   SDL_Surface* rgba = LoadSpriteSurface(s, part ? &shown : nullptr, held, e.width, e.height);
   if (!rgba) return;
@@ -392,7 +477,7 @@ bool FrameDrawer::PackColumns(SDL_Surface* rgba, SpriteTex& e) {
 
 bool FrameDrawer::KeepBands(SDL_Surface* rgba, const SDL_Rect& held, SpriteTex& e,
                             const std::string& path) {
-  const std::vector<Band> bands = InkedBands(rgba);
+  const std::vector<Band> bands = InkedBands(InkedRows(rgba));
   if (bands.empty()) return false;
   const int height = bands.back().at + bands.back().y1 - bands.back().y0;
   // Each band goes from the decoded pixels straight into the texture: no copy of the bands.

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -135,7 +137,11 @@ class FrameDrawer {
   // A large picture's inked rows as bands, each with a see-through margin that linear
   // filtering at its edges reads as it would in the whole picture; empty when too little would
   // be saved. `rgba` is in the pages' byte order.
-  static std::vector<Band> InkedBands(SDL_Surface* rgba);
+  static std::vector<Band> InkedBands(const std::vector<uint8_t>& inkedRows);
+  static std::vector<uint8_t> InkedRows(SDL_Surface* rgba);  // 1 for a row with any ink
+  // A large picture from the build's picture (its part `part`, or all), read a row at a time
+  // into its texture; false when the build has no picture of it.
+  bool StreamLarge(const Sprite& s, const Span* part, SpriteTex& e);
   // A picture that fits a page, only its inked part (a zombie's frame is mostly air) and a
   // see-through margin; false when that saves little or does not fit.
   bool PackInked(SDL_Surface* rgba, SpriteTex& e);
@@ -182,8 +188,11 @@ class FrameDrawer {
   // Screen pixels per world unit an SVG is rasterised for.
   float RasterDensity() const;
   // The build's picture of an SVG sprite at this density and size (tools/raster), or null.
-  SDL_Surface* LoadBuiltRaster(const Sprite& s, float density, RasterPixels px, const Span* part,
-                               SDL_Rect& held, int& width, int& height);
+  SDL_Surface* LoadBuiltRaster(const Sprite& s, const Span* part, SDL_Rect& held, int& width,
+                               int& height);
+  // The build's picture of an SVG sprite at the drawer's density, as its file's bytes, and its
+  // size; nullopt when there is none (or it was made for another size).
+  std::optional<std::string> BuiltRasterBytes(const Sprite& s, int& width, int& height);
   SDL_Texture* Checker();
 
   // SDL 2.26's software triangle filler mis-maps and can crash on large textured triangles, so
