@@ -113,7 +113,8 @@ void MenuFrame(benchmark::State& state, const Menu& m) {
 void CardDialog(benchmark::State& state) { Shoot(state, "card_dialog", {"--scene", "Stage8"}, 3); }
 
 // The scripted player's game to its end, to find when the final wave is called, then again to
-// 2.5 s after that call.
+// 2.5 s after that call. The endless stage has no final wave: its last large wave before the
+// lawn is lost stands in.
 void LastWave(benchmark::State& state, const std::string& stage) {
   const fs::path whole = WorkDir() / (stage + "_whole.json");
   const std::vector<std::string> play = {"--scene", stage, "--autoplay", "--seed", "1"};
@@ -121,13 +122,14 @@ void LastWave(benchmark::State& state, const std::string& stage) {
   args.insert(args.end(), {"--dump", whole.string()});
   if (!RunGame(args)) return state.SkipWithError("the stage did not run");
   double finalWave = -1;
+  double lastLargeWave = -1;
   const json game = ReadJson(whole);
   for (const json& e : game["audio"]) {
-    if (e["clip"] == "final_wave") {
-      finalWave = e["time"].get<double>();
-      break;
-    }
+    if (e["action"] != "play") continue;
+    if (e["clip"] == "final_wave" && finalWave < 0) finalWave = e["time"].get<double>();
+    if (e["clip"] == "huge_wave") lastLargeWave = e["time"].get<double>();
   }
+  if (finalWave < 0) finalWave = lastLargeWave;
   if (finalWave < 0) return state.SkipWithError("the scripted player never reached the final wave");
   Shoot(state, stage + "_last_wave", play, finalWave + 2.5);
 }
