@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,10 +51,11 @@ struct Quat {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  // Exactly (0, 0, 0, 1), bit for bit (-0 does not count).
+  // Exactly (0, 0, 0, 1), bit for bit (-0 does not count). The builtin because the browser
+  // build's standard library has no std::bit_cast.
   bool IsIdentity() const {
-    return std::bit_cast<uint32_t>(x) == 0 && std::bit_cast<uint32_t>(y) == 0 &&
-           std::bit_cast<uint32_t>(z) == 0 && std::bit_cast<uint32_t>(w) == 0x3f800000u;
+    return __builtin_bit_cast(uint32_t, x) == 0 && __builtin_bit_cast(uint32_t, y) == 0 &&
+           __builtin_bit_cast(uint32_t, z) == 0 && __builtin_bit_cast(uint32_t, w) == 0x3f800000u;
   }
   // Rotates v. Most objects never turn: for them the product comes out as v + 0 to the bit
   // (zeros take the sign the full product gives them), so it is skipped.
