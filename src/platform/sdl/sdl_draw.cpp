@@ -32,11 +32,11 @@ int SvgsRasterised() { return gSvgsRasterised; }
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer)
     : renderer_(renderer), atlas_(renderer), text_(renderer, atlas_) {
   // The page fills as a stage's course draws more and more pictures (every frame of every
-  // zombie it meets) though a frame draws few of them: when full, it is emptied (once a
-  // frame, after drawing what the frame has queued on it) and what is drawn is packed again.
+  // zombie it meets) though a frame draws few of them: when full, it is emptied (after
+  // drawing what the frame has queued on it) and what is drawn is packed again. A frame that
+  // fills it again after that (the almanac's board at full HD) empties it again rather than
+  // taking a second page of 12 MB.
   atlas_.SetWhenFull([this] {
-    if (repackedThisFrame_) return false;
-    repackedThisFrame_ = true;
     Flush();
     RepackPages();
     return true;
@@ -977,7 +977,6 @@ void FrameDrawer::Draw() {
   ++frame_;
   // A frame that needed a second page (more than one page's pictures at once) gives it back.
   if (atlas_.pages() > 1) RepackPages();
-  repackedThisFrame_ = false;
   const Camera* cam = Camera::main();
   SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);

@@ -163,7 +163,6 @@ class FrameDrawer {
                                            float& height, bool rich);
   // Empties the atlas pages: the pictures and glyphs on them are packed again when drawn.
   void RepackPages();
-  bool repackedThisFrame_ = false;
   uint64_t frame_ = 1;
   // Whether this sprite hides the whole screen under an opaque picture, so that nothing
   // drawn before it shows (and need not be loaded).
